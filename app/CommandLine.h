@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line (see README.md, "Command line").
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    int fps = 60;
+    int width = 450;
+    int height = 800;
+    std::string resources;  // empty: the game's own
+    std::string dataDir;    // empty: the per-user folder
+    std::string lang;       // "", "en" or "ja"
+    std::optional<std::uint64_t> seed;
+    std::string ads;        // KEY=VALUE,... for the ad network stand-in
+    std::string script;
+    bool autoplay = false;
+    std::string trace;      // "-" for standard output
+    std::optional<double> maxSeconds;
+    bool help = false;
+};
+
+class CommandLine {
+public:
+    // Parses the arguments after the program name; on error returns nothing and sets `error`.
+    static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

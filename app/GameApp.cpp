@@ -1,0 +1,172 @@
+#include "app/GameApp.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "app/ScriptRunner.h"
+#include "app/TraceWriter.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/SystemLanguage.h"
+#include "game/flow/AbstractBehaviour.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/GameScenes.h"
+#include "game/stage/MasterDataError.h"
+#include "game/stage/StageTablesCheck.h"
+#include "sdk/ads/MainThreadDispatcher.h"
+#include "sdk/ads/MobileAds.h"
+#include "sdk/analytics/AnalyticsService.h"
+
+#ifndef DEPTHRUN_RESOURCE_DIR
+#define DEPTHRUN_RESOURCE_DIR "resources"
+#endif
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void OnSignal(int) { g_interrupted = true; }
+
+std::filesystem::path DefaultResources() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto beside = exe.parent_path() / "resources";
+        if (std::filesystem::is_directory(beside / "Masters", ec)) return beside;
+    }
+    return DEPTHRUN_RESOURCE_DIR;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+GameController* FindGameController() {
+    Scene* scene = SceneManager::Instance().ActiveScene();
+    if (!scene || scene->roots().empty()) return nullptr;
+    return AbstractBehaviour::FindGameController(*scene->roots().front());
+}
+
+GameProbe MakeProbe() {
+    GameProbe probe;
+    probe.phase = [] { GameController* gc = FindGameController(); return gc ? gc->Phase() : -1; };
+    probe.level = [] { GameController* gc = FindGameController(); return gc ? gc->Level() : 0; };
+    probe.depth = [] { GameController* gc = FindGameController(); return gc ? gc->Depth() : 0; };
+    return probe;
+}
+
+}  // namespace
+
+bool GameApp::SetUpServices(std::string& error) {
+    Resources::SetRoot(options_.resources.empty() ? DefaultResources() : std::filesystem::path(options_.resources));
+    std::string dataDir = options_.dataDir.empty() ? SdlPlatform::PrefPath() : options_.dataDir;
+    SettingsStore::Instance().Open(dataDir);
+    analytics::AnalyticsService::Instance().Open(dataDir);
+    Random::Seed(options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}())));
+    SystemLanguage::SetSource(SdlPlatform::PreferredLanguage);
+    if (!options_.lang.empty()) SystemLanguage::SetOverride(options_.lang);
+    const auto ads = ads::AdNetworkSettings::Parse(options_.ads, error);
+    if (!ads) {
+        error = "--ads: " + error;
+        return false;
+    }
+    ads::MobileAds::Instance().Configure(*ads);
+    return true;
+}
+
+int GameApp::Run() {
+    std::string error;
+    if (!SetUpServices(error)) {
+        std::fprintf(stderr, "depthrun: %s\n", error.c_str());
+        return 2;
+    }
+    try {
+        StageTablesCheck::Run();
+    } catch (const MasterDataError& fault) {
+        std::fprintf(stderr, "depthrun: %s\n", fault.what());
+        return 3;
+    }
+    return RunLoop();
+}
+
+int GameApp::RunLoop() {
+    if (!options_.headless) {
+        std::fprintf(stderr, "depthrun: this build has no window yet; watch the game headless with "
+                             "--headless --autoplay\n");
+        return 4;
+    }
+    if (options_.autoplay) {
+        std::fprintf(stderr, "depthrun: --autoplay needs the play field, which this build does not have yet\n");
+        return 2;
+    }
+    std::unique_ptr<Script> script;
+    if (!options_.script.empty()) {
+        const auto text = ReadFile(options_.script);
+        std::string error;
+        auto parsed = text ? ScriptParser::Parse(*text, error) : std::nullopt;
+        if (!parsed) {
+            std::fprintf(stderr, "depthrun: %s:%s\n", options_.script.c_str(),
+                         text ? (" " + error).c_str() : " cannot be read");
+            return 2;
+        }
+        script = std::make_unique<Script>(std::move(*parsed));
+    }
+    TraceWriter trace;
+    if (!options_.trace.empty()) {
+        std::string error;
+        if (!trace.Open(options_.trace, error)) {
+            std::fprintf(stderr, "depthrun: %s\n", error.c_str());
+            return 2;
+        }
+        trace.Install();
+    }
+
+    HeadlessBackend backend(options_.fps, options_.width, options_.height);
+    std::string backendError;
+    backend.Init(backendError);
+    FrameLoop loop(backend);
+    std::unique_ptr<ScriptRunner> runner;
+    if (script) {
+        runner = std::make_unique<ScriptRunner>(std::move(*script), options_.script, MakeProbe(), loop);
+        loop.AddFrameStartHook([&runner] { runner->Step(); });
+    }
+    // The ad network's clock advances by whole frames, so that a headless run repeats exactly.
+    double networkClock = 0.0;
+    ads::MobileAds::Instance().SetClock([&networkClock] { return networkClock; });
+    loop.AddBeforeUpdateHook([&networkClock] {
+        networkClock += Time::UnscaledDelta();
+        ads::MobileAds::Instance().Poll();
+        ads::MainThreadDispatcher::Instance().Drain();
+    });
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    GameScenes::RegisterAll();
+    SceneManager::Instance().LoadScene(GameScenes::FIRST_SCENE);
+    while (loop.RunFrame()) {
+        if (g_interrupted) loop.RequestQuit("interrupted");
+        if (options_.maxSeconds && Time::Now() + 1e-9 >= *options_.maxSeconds) loop.RequestQuit("max-seconds");
+    }
+    Trace::Emit("end", {{"reason", loop.QuitReason()}});
+    SceneManager::Instance().UnloadActive();
+    SettingsStore::Instance().Save();
+    trace.Uninstall();
+    return runner && runner->Failed() ? 1 : 0;
+}

@@ -1,0 +1,163 @@
+#include "app/Script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "game/flow/GameController.h"
+
+namespace {
+
+enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window };
+
+struct CommandSpec {
+    const char* words;  // one or two words
+    ScriptOp op;
+    Args args;
+    const char* usage;
+    bool available;     // false: the command needs a part of the game this build does not have yet
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"wait", ScriptOp::Wait, Args::Seconds, "wait S", true},
+    {"frames", ScriptOp::Frames, Args::Count, "frames N", true},
+    {"down", ScriptOp::Down, Args::Point, "down X Y", true},
+    {"move", ScriptOp::Move, Args::Point, "move X Y", true},
+    {"up", ScriptOp::Up, Args::None, "up", true},
+    {"tap", ScriptOp::Tap, Args::Point, "tap X Y", true},
+    {"click", ScriptOp::Click, Args::Name, "click NAME", false},
+    {"tap-player", ScriptOp::TapPlayer, Args::None, "tap-player", false},
+    {"until phase", ScriptOp::UntilPhase, Args::PhaseUntil, "until phase NAME [timeout S]", true},
+    {"expect phase", ScriptOp::ExpectPhase, Args::Phase, "expect phase NAME", true},
+    {"expect level", ScriptOp::ExpectLevel, Args::Integer, "expect level N", true},
+    {"expect depth", ScriptOp::ExpectDepth, Args::Integer, "expect depth N", true},
+    {"expect window", ScriptOp::ExpectWindow, Args::Window, "expect window NAME open|closed", false},
+    {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE", false},
+    {"quit", ScriptOp::Quit, Args::None, "quit", true},
+};
+
+bool ToNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return *end == '\0' && std::isfinite(out);
+}
+
+bool IsPhase(const std::string& name) {
+    for (int p = GameController::ENTRY; p <= GameController::CLEAR; ++p) {
+        if (name == GameController::PhaseName(p)) return true;
+    }
+    return false;
+}
+
+const CommandSpec* FindSpec(const std::vector<std::string>& words, std::size_t& used) {
+    for (const CommandSpec& spec : kCommands) {
+        const std::string name = spec.words;
+        const std::size_t space = name.find(' ');
+        if (space == std::string::npos) {
+            if (words[0] == name) {
+                used = 1;
+                return &spec;
+            }
+        } else if (words.size() >= 2 && words[0] == name.substr(0, space) && words[1] == name.substr(space + 1)) {
+            used = 2;
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+// Fills the command's arguments from `a`; returns an empty string or the reason it failed.
+std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptCommand& c) {
+    const auto count = [&a](std::size_t lo, std::size_t hi) { return a.size() >= lo && a.size() <= hi; };
+    switch (shape) {
+        case Args::None:
+            return count(0, 0) ? "" : "takes no arguments";
+        case Args::Seconds:
+            return count(1, 1) && ToNumber(a[0], c.number) && c.number >= 0 ? "" : "needs seconds >= 0";
+        case Args::Count:
+        case Args::Integer:
+            if (!count(1, 1) || !ToNumber(a[0], c.number) || c.number != std::floor(c.number) ||
+                (shape == Args::Count && c.number < 0)) {
+                return shape == Args::Count ? "needs a whole number >= 0" : "needs a whole number";
+            }
+            return "";
+        case Args::Point: {
+            double x = 0.0;
+            double y = 0.0;
+            if (!count(2, 2) || !ToNumber(a[0], x) || !ToNumber(a[1], y)) return "needs X Y in pixels";
+            c.position = {static_cast<float>(x), static_cast<float>(y)};
+            return "";
+        }
+        case Args::Name:
+            if (!count(1, 1)) return "needs one name";
+            c.name = a[0];
+            return "";
+        case Args::Phase:
+        case Args::PhaseUntil:
+            if (a.empty() || !IsPhase(a[0])) return "needs a phase: ENTRY, STAGE_SELECT, PLAY, CONTINUE or CLEAR";
+            c.name = a[0];
+            if (a.size() == 1) return "";
+            if (shape == Args::PhaseUntil && a.size() == 3 && a[1] == "timeout" && ToNumber(a[2], c.timeout) &&
+                c.timeout > 0) {
+                return "";
+            }
+            return shape == Args::PhaseUntil ? "the only option is 'timeout S' with S > 0" : "takes one phase";
+        case Args::Window:
+            if (!count(2, 2) || (a[1] != "open" && a[1] != "closed")) return "needs a window name and open or closed";
+            c.name = a[0];
+            c.open = a[1] == "open";
+            return "";
+    }
+    return "bad arguments";
+}
+
+}  // namespace
+
+bool Script::UsesPointer() const {
+    for (const ScriptCommand& c : commands) {
+        switch (c.op) {
+            case ScriptOp::Down: case ScriptOp::Move: case ScriptOp::Up: case ScriptOp::Tap:
+            case ScriptOp::Click: case ScriptOp::TapPlayer:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+std::optional<Script> ScriptParser::Parse(std::string_view text, std::string& error) {
+    Script script;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
+        const std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        std::size_t used = 0;
+        const CommandSpec* spec = FindSpec(w, used);
+        const std::string where = std::to_string(lineNo) + ": ";
+        if (!spec) {
+            error = where + "unknown command '" + w[0] + "'";
+            return std::nullopt;
+        }
+        if (!spec->available) {
+            error = where + "'" + spec->words + "' is not available in this build yet";
+            return std::nullopt;
+        }
+        ScriptCommand command;
+        command.op = spec->op;
+        command.line = lineNo;
+        command.text = line.substr(line.find_first_not_of(" \t"));
+        const std::string reason = ReadArgs(spec->args, std::vector<std::string>(w.begin() + static_cast<long>(used), w.end()), command);
+        if (!reason.empty()) {
+            error = where + spec->words + " " + reason + " (" + spec->usage + ")";
+            return std::nullopt;
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return script;
+}

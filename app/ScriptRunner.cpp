@@ -1,0 +1,70 @@
+#include "app/ScriptRunner.h"
+
+#include <cstdio>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/FrameLoop.h"
+#include "game/flow/GameController.h"
+
+namespace {
+constexpr double kTimeTolerance = 1e-6;
+}
+
+ScriptRunner::ScriptRunner(Script script, std::string fileName, GameProbe probe, FrameLoop& loop)
+    : script_(std::move(script)), fileName_(std::move(fileName)), probe_(std::move(probe)), loop_(loop) {}
+
+void ScriptRunner::Step() {
+    if (failed_ || loop_.QuitRequested()) return;
+    while (next_ < script_.commands.size()) {
+        if (!RunCommand(script_.commands[next_])) return;
+        blocking_ = false;
+        ++next_;
+        if (failed_ || loop_.QuitRequested()) return;
+    }
+    loop_.RequestQuit("script");
+}
+
+std::string ScriptRunner::PhaseText() const { return GameController::PhaseName(probe_.phase()); }
+
+bool ScriptRunner::RunCommand(const ScriptCommand& c) {
+    if (!blocking_) {
+        blocking_ = true;
+        blockStartTime_ = Time::Now();
+        blockStartFrame_ = Time::FrameCount();
+    }
+    switch (c.op) {
+        case ScriptOp::Wait:
+            return Time::Now() - blockStartTime_ + kTimeTolerance >= c.number;
+        case ScriptOp::Frames:
+            return Time::FrameCount() - blockStartFrame_ >= static_cast<long long>(c.number);
+        case ScriptOp::Down: Input::QueueDown(c.position); return true;
+        case ScriptOp::Move: Input::QueueMove(c.position); return true;
+        case ScriptOp::Up: Input::QueueUp(); return true;
+        case ScriptOp::Tap:
+            // The input takes one edge per frame: down now, up in the next frame.
+            Input::QueueDown(c.position);
+            Input::QueueUp(c.position);
+            return true;
+        case ScriptOp::UntilPhase:
+            if (PhaseText() == c.name) return true;
+            if (Time::Now() - blockStartTime_ >= c.timeout) Fail(c, "timed out; the phase is " + PhaseText());
+            return false;
+        case ScriptOp::ExpectPhase: return Expect(c, PhaseText(), PhaseText() == c.name);
+        case ScriptOp::ExpectLevel: return Expect(c, std::to_string(probe_.level()), probe_.level() == c.number);
+        case ScriptOp::ExpectDepth: return Expect(c, std::to_string(probe_.depth()), probe_.depth() == c.number);
+        case ScriptOp::Quit: loop_.RequestQuit("script"); return true;
+        default: Fail(c, "not available in this build"); return false;
+    }
+}
+
+bool ScriptRunner::Expect(const ScriptCommand& c, const std::string& found, bool ok) {
+    if (!ok) Fail(c, "found " + found);
+    return ok;
+}
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) {
+    std::fprintf(stderr, "%s:%d: %s: %s\n", fileName_.c_str(), c.line, c.text.c_str(), what.c_str());
+    failed_ = true;
+    loop_.RequestQuit("script-failed");
+}

@@ -1,0 +1,51 @@
+#include "app/TraceWriter.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+bool TraceWriter::Open(const std::string& target, std::string& error) {
+    if (target == "-") {
+        out_ = stdout;
+        ownsFile_ = false;
+        return true;
+    }
+    out_ = std::fopen(target.c_str(), "w");
+    ownsFile_ = out_ != nullptr;
+    if (!out_) error = "cannot write the trace file " + target;
+    return out_ != nullptr;
+}
+
+TraceWriter::~TraceWriter() {
+    Uninstall();
+    if (ownsFile_ && out_) std::fclose(out_);
+}
+
+void TraceWriter::Install() {
+    if (!out_) return;
+    Trace::SetWriter([this](const char* ev, const Trace::Fields& fields) {
+        Trace::Fields line = Trace::Fields::object();
+        line["frame"] = Time::FrameCount();
+        line["t"] = std::round(Time::Now() * 1e6) / 1e6;
+        line["ev"] = ev;
+        if (fields.is_object()) {
+            for (const auto& [key, value] : fields.items()) line[key] = value;
+        }
+        const std::string text = line.dump() + "\n";
+        std::fwrite(text.data(), 1, text.size(), out_);
+    });
+    logSink_ = Log::AddSink([](LogSeverity severity, const std::string& text) {
+        Trace::Emit("log", {{"severity", LogSeverityName(severity)}, {"text", text}});
+    });
+}
+
+void TraceWriter::Uninstall() {
+    if (logSink_) Log::RemoveSink(logSink_);
+    logSink_ = 0;
+    if (out_) {
+        Trace::ClearWriter();
+        std::fflush(out_);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A scripted component: the engine calls its lifecycle hooks in the frame order of the
+// engine (see FrameLoop.h). Awake runs when the object is first active in a running scene,
+// Start before the first Update, then Update every frame and FixedUpdate every physics
+// step while the object is active and the behaviour enabled.
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+class Collider2D;
+class Scene;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    // A disabled behaviour gets no Start, Update, FixedUpdate or trigger calls; its routines go on.
+    bool enabled() const { return enabled_; }
+    void enabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Calls are sorted by execution order (smaller first), then by creation order.
+    virtual int ExecutionOrder() const { return 0; }
+
+    // Starts a routine owned by this behaviour (see Routine.h for the timing rules).
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    std::uint64_t creationIndex() const { return creationIndex_; }
+    bool hasStarted() const { return started_; }
+
+protected:
+    Behaviour();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void HierarchyActiveChanged(bool active) override;
+    void AttachedToScene() override;
+    void DetachFromScene() override;
+    void Wake();
+    void Destroyed();
+    Scene* scene() const;
+
+    std::uint64_t creationIndex_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable called and not yet matched by OnDisable
+    bool destroyed_ = false;
+};

@@ -1,0 +1,61 @@
+#include "engine/core/Resources.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace {
+struct Store {
+    std::filesystem::path root = "resources";
+    std::unordered_map<std::string, std::string> texts;
+    std::unordered_map<std::string, ObjectTemplate> templates;
+};
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+}  // namespace
+
+void Resources::SetRoot(const std::filesystem::path& root) {
+    TheStore().root = root;
+    TheStore().texts.clear();
+}
+
+const std::filesystem::path& Resources::Root() { return TheStore().root; }
+
+std::filesystem::path Resources::ResolveText(std::string_view path) {
+    for (const char* ext : {".json", ".txt", ""}) {
+        std::filesystem::path file = TheStore().root / (std::string(path) + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return {};
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+    Store& store = TheStore();
+    const std::string key(path);
+    if (auto it = store.texts.find(key); it != store.texts.end()) return it->second;
+    const std::filesystem::path file = ResolveText(path);
+    if (file.empty()) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return store.texts.emplace(key, text.str()).first->second;
+}
+
+void Resources::RegisterTemplate(std::string path, ObjectTemplate tmpl) {
+    TheStore().templates[std::move(path)] = std::move(tmpl);
+}
+
+const ObjectTemplate* Resources::LoadTemplate(std::string_view path) {
+    auto& templates = TheStore().templates;
+    auto it = templates.find(std::string(path));
+    return it == templates.end() ? nullptr : &it->second;
+}
+
+void Resources::Clear() {
+    TheStore().texts.clear();
+    TheStore().templates.clear();
+}

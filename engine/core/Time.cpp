@@ -1,0 +1,36 @@
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace {
+struct Clock {
+    double now = 0.0;
+    float delta = 0.0f;
+    float unscaledDelta = 0.0f;
+    float scale = 1.0f;
+    std::int64_t frame = 0;
+};
+Clock& TheClock() {
+    static Clock clock;
+    return clock;
+}
+}  // namespace
+
+double Time::Now() { return TheClock().now; }
+float Time::Delta() { return TheClock().delta; }
+float Time::UnscaledDelta() { return TheClock().unscaledDelta; }
+float Time::Scale() { return TheClock().scale; }
+void Time::SetScale(float scale) { TheClock().scale = std::max(0.0f, scale); }
+std::int64_t Time::FrameCount() { return TheClock().frame; }
+
+void Time::BeginFrame(double realSeconds) {
+    Clock& c = TheClock();
+    const double capped = std::clamp(realSeconds, 0.0, kMaxFrameSeconds);
+    const double scaled = capped * static_cast<double>(c.scale);
+    c.unscaledDelta = static_cast<float>(capped);
+    c.delta = static_cast<float>(scaled);
+    c.now += scaled;
+    ++c.frame;
+}
+
+void Time::Reset() { TheClock() = Clock{}; }

@@ -1,0 +1,57 @@
+#include "engine/platform/FrameLoop.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace {
+constexpr double kStepTolerance = 1e-6;
+constexpr int kMaxStepsPerFrame = 20;
+}  // namespace
+
+void FrameLoop::RequestQuit(const std::string& reason) {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    quitReason_ = reason;
+}
+
+bool FrameLoop::RunFrame() {
+    SceneManager& scenes = SceneManager::Instance();
+    if (scenes.ApplyPendingLoad()) fixedAccumulator_ = 0.0;
+    Scene* scene = scenes.ActiveScene();
+
+    BackendEvents events;
+    const double real = backend_.BeginFrame(events);
+    if (events.quit) RequestQuit("quit");
+    if (events.appPaused) {
+        if (scene) scene->BroadcastApplicationPause(*events.appPaused);
+        if (*events.appPaused) SettingsStore::Instance().Save();
+    }
+    Time::BeginFrame(real);
+    for (const Hook& hook : frameStartHooks_) hook();
+    Input::BeginFrame();
+
+    if (scene) RunFixedSteps();
+    for (const Hook& hook : beforeUpdateHooks_) hook();
+    if (scene) {
+        scene->RunStartAndUpdate();
+        scene->RunRoutines();
+        scene->FlushDestroys();
+    }
+    backend_.Present(scene);
+    return !quitRequested_;
+}
+
+void FrameLoop::RunFixedSteps() {
+    Scene* scene = SceneManager::Instance().ActiveScene();
+    fixedAccumulator_ += Time::Delta();
+    int steps = 0;
+    while (fixedAccumulator_ + kStepTolerance >= Time::kFixedDelta && steps < kMaxStepsPerFrame) {
+        fixedAccumulator_ -= Time::kFixedDelta;
+        scene->RunFixedUpdate();
+        scene->StepSystems(Time::kFixedDelta);
+        ++steps;
+    }
+    if (steps == kMaxStepsPerFrame) fixedAccumulator_ = 0.0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The frame loop: the one place that reads real time and drives a frame in this order:
+//  0. a pending scene load is applied (frame boundary);
+//  1. the backend's events; time: real elapsed time, capped at 1/3 s, times the time scale;
+//     frame-start hooks (scripts); pointer events become this frame's input state;
+//  2. fixed steps of 0.02 s of game time as many as have accumulated (none at time scale 0):
+//     FixedUpdate of every active behaviour, then the scene systems (physics and its
+//     trigger callbacks);
+//  3. before-update hooks (main-thread dispatchers), then Start of behaviours that have not
+//     started, then Update, by execution order, then creation order;
+//  4. routines whose wait has passed, in the order they were started;
+//  5. deferred destroys, then drawing.
+// When the application goes to the background, every behaviour hears OnApplicationPause and
+// the settings store is saved.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Backend.h"
+
+class FrameLoop {
+public:
+    using Hook = std::function<void()>;
+
+    explicit FrameLoop(Backend& backend) : backend_(backend) {}
+
+    void AddFrameStartHook(Hook hook) { frameStartHooks_.push_back(std::move(hook)); }
+    void AddBeforeUpdateHook(Hook hook) { beforeUpdateHooks_.push_back(std::move(hook)); }
+
+    // Runs one frame; false once a quit has been requested (the frame still completes).
+    bool RunFrame();
+    // Ends the loop after the current frame; the first reason given is kept.
+    void RequestQuit(const std::string& reason);
+    bool QuitRequested() const { return quitRequested_; }
+    const std::string& QuitReason() const { return quitReason_; }
+
+private:
+    void RunFixedSteps();
+
+    Backend& backend_;
+    std::vector<Hook> frameStartHooks_;
+    std::vector<Hook> beforeUpdateHooks_;
+    double fixedAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+    std::string quitReason_;
+};

@@ -1,0 +1,145 @@
+#include "engine/platform/SettingsStore.h"
+
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#define DEPTHRUN_HAS_FSYNC 1
+#endif
+
+namespace {
+
+bool WriteFileDurably(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    std::FILE* f = std::fopen(file.string().c_str(), "wb");
+    if (!f) {
+        error = "cannot create " + file.string();
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+#ifdef DEPTHRUN_HAS_FSYNC
+    ok = ::fsync(::fileno(f)) == 0 && ok;
+#endif
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) error = "cannot write " + file.string();
+    return ok;
+}
+
+void SyncFolder([[maybe_unused]] const std::filesystem::path& folder) {
+#ifdef DEPTHRUN_HAS_FSYNC
+    const int fd = ::open(folder.string().c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#endif
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::Instance() {
+    static SettingsStore instance;
+    return instance;
+}
+
+void SettingsStore::Open(const std::filesystem::path& dataDir) {
+    data_ = nlohmann::json::object();
+    file_.clear();
+    if (dataDir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    file_ = dataDir / kFileName;
+    if (!std::filesystem::exists(file_, ec)) return;
+    std::ifstream in(file_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!in.good() && !in.eof()) error = "the file cannot be read";
+    if (error.empty() && LoadFromText(text.str(), &error)) return;
+    MoveAside(error);
+}
+
+bool SettingsStore::LoadFromText(std::string_view text, std::string* error) {
+    nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        if (error) *error = parsed.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";
+        data_ = nlohmann::json::object();
+        return false;
+    }
+    data_ = std::move(parsed);
+    return true;
+}
+
+void SettingsStore::MoveAside(const std::string& reason) {
+    std::filesystem::path aside = file_;
+    aside += ".unreadable";
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+        aside = file_;
+        aside += ".unreadable." + std::to_string(n);
+    }
+    std::filesystem::rename(file_, aside, ec);
+    const std::string where = ec ? std::string("could not be moved aside (") + ec.message() + ")"
+                                 : "was moved to " + aside.string();
+    Log::Error("Settings store " + file_.string() + " cannot be read (" + reason + "); it " + where +
+               "; starting from defaults.");
+}
+
+int SettingsStore::GetInt(std::string_view key, int def) const {
+    auto it = data_.find(std::string(key));
+    if (it == data_.end() || !it->is_number_integer()) return def;
+    const auto v = it->get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
+    return static_cast<int>(v);
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) { data_[std::string(key)] = value; }
+
+std::string SettingsStore::GetString(std::string_view key, const std::string& def) const {
+    auto it = data_.find(std::string(key));
+    if (it == data_.end() || !it->is_string()) return def;
+    return it->get<std::string>();
+}
+
+void SettingsStore::SetString(std::string_view key, const std::string& value) { data_[std::string(key)] = value; }
+
+bool SettingsStore::HasKey(std::string_view key) const { return data_.contains(std::string(key)); }
+
+void SettingsStore::DeleteKey(std::string_view key) { data_.erase(std::string(key)); }
+
+std::string SettingsStore::ToText() const { return data_.dump(2) + "\n"; }
+
+bool SettingsStore::Save() {
+    if (file_.empty()) return true;
+    std::filesystem::path temp = file_;
+    temp += ".tmp";
+    std::string error;
+    bool ok = WriteFileDurably(temp, ToText(), error);
+    if (ok) {
+        std::error_code ec;
+        std::filesystem::rename(temp, file_, ec);
+        if (ec) {
+            ok = false;
+            error = "cannot replace " + file_.string() + ": " + ec.message();
+        }
+    }
+    if (!ok) {
+        Log::Error("Settings store not saved: " + error + ".");
+        return false;
+    }
+    SyncFolder(file_.parent_path());
+    Trace::Emit("save");
+    return true;
+}
+
+void SettingsStore::Reset() {
+    data_ = nlohmann::json::object();
+    file_.clear();
+}

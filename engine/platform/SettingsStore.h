@@ -1,0 +1,50 @@
+#pragma once
+// The persistent key-value store: integers and strings under string keys, kept as one JSON
+// object in "settings.json" in the data folder.
+//
+// Writes change memory only; Save() writes the whole store atomically (a temporary file is
+// written, flushed to disk and renamed over the old one), so a crash at any moment leaves
+// either the old or the new content, complete. A file that cannot be read is moved aside
+// (kept beside it with a ".unreadable" suffix), an error is logged, and the store starts
+// empty, so every read yields its default.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+class SettingsStore {
+public:
+    static SettingsStore& Instance();
+    static constexpr const char* kFileName = "settings.json";
+
+    // Loads the store kept in `dataDir` (created if missing). Without a folder the store
+    // lives in memory only and Save() writes nothing.
+    void Open(const std::filesystem::path& dataDir);
+    // Replaces the content with `text` as if read from a file; false when it is unreadable.
+    bool LoadFromText(std::string_view text, std::string* error = nullptr);
+
+    // The integer under `key`; `def` when absent or not an integer in 32 bits.
+    int GetInt(std::string_view key, int def = 0) const;
+    void SetInt(std::string_view key, int value);
+    // The string under `key`; `def` when absent or not a string.
+    std::string GetString(std::string_view key, const std::string& def = "") const;
+    void SetString(std::string_view key, const std::string& value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    // Writes the store to its file atomically; false (and an error logged) on failure.
+    bool Save();
+    // The content as the file would hold it.
+    std::string ToText() const;
+    const std::filesystem::path& FilePath() const { return file_; }
+
+    // Forgets everything, in memory and the file binding (tests).
+    void Reset();
+
+private:
+    void MoveAside(const std::string& reason);
+
+    nlohmann::json data_ = nlohmann::json::object();
+    std::filesystem::path file_;
+};

@@ -1,0 +1,40 @@
+#include "engine/platform/SystemLanguage.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+struct LanguageState {
+    std::string override;
+    std::function<std::string()> source;
+};
+LanguageState& S() {
+    static LanguageState state;
+    return state;
+}
+
+std::string LanguageOfLocale(const char* locale) {
+    std::string code;
+    for (const char* p = locale; p && *p && std::isalpha(static_cast<unsigned char>(*p)); ++p) {
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    }
+    return code;
+}
+}  // namespace
+
+std::string SystemLanguage::Get() {
+    if (!S().override.empty()) return S().override;
+    if (S().source) {
+        const std::string fromSystem = S().source();
+        if (!fromSystem.empty()) return fromSystem;
+    }
+    for (const char* var : {"LC_ALL", "LANG"}) {
+        const std::string code = LanguageOfLocale(std::getenv(var));
+        if (!code.empty() && code != "c" && code != "posix") return code;
+    }
+    return "en";
+}
+
+void SystemLanguage::SetOverride(const std::string& code) { S().override = code; }
+void SystemLanguage::SetSource(std::function<std::string()> source) { S().source = std::move(source); }
+void SystemLanguage::Reset() { S() = LanguageState{}; }

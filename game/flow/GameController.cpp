@@ -1,0 +1,225 @@
+#include "game/flow/GameController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Screen.h"
+#include "game/flow/Define.h"
+#include "game/flow/Proc.h"
+#include "game/play/InputManager.h"
+#include "game/play/ViewController.h"
+#include "game/services/AdManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/SaveManager.h"
+#include "game/services/SoundManager.h"
+#include "game/stage/StageManager.h"
+#include "game/ui/UiController.h"
+#include "game/view/CameraController.h"
+
+const char* GameController::PhaseName(int phase) {
+    static constexpr const char* kNames[] = {"ENTRY", "STAGE_SELECT", "PLAY", "CONTINUE", "CLEAR"};
+    return (phase >= ENTRY && phase <= CLEAR) ? kNames[phase] : "?";
+}
+
+int GameController::Level() const { return SaveManager::Instance().CurrentLevel(); }
+int GameController::UnlockedLevel() const { return SaveManager::Instance().UnlockedLevel(); }
+
+void GameController::Awake() { AdManager::Instance().Gc(this); }
+
+void GameController::Start() {
+    _isWait = false;
+    _ResolveSubControllers();
+    _ChangeScreenSize();
+    _ChangeLevel(_SavedLevelInRange());
+    _ChangePhase(ENTRY);
+}
+
+int GameController::_SavedLevelInRange() const {
+    const int saved = SaveManager::Instance().CurrentLevel();
+    const int level = std::max(1, std::min(saved, StageManager::Instance().GetMaxLevel()));
+    if (level != saved) {
+        Log::Warning("Saved level " + std::to_string(saved) + " is outside 1 ... " +
+                     std::to_string(StageManager::Instance().GetMaxLevel()) + "; starting on level " +
+                     std::to_string(level) + ".");
+    }
+    return level;
+}
+
+void GameController::_ResolveSubControllers() {
+    _camera = cameraController ? cameraController->GetComponent<CameraController>() : nullptr;
+    _ui = uiController ? uiController->GetComponent<UiController>() : nullptr;
+    _view = viewController ? viewController->GetComponent<ViewController>() : nullptr;
+}
+
+template <class Fn>
+void GameController::_NotifyAll(Fn notify) {
+    AbstractSubController* const order[] = {_camera, _ui, _view};
+    for (AbstractSubController* sub : order) {
+        if (sub) notify(*sub);
+    }
+}
+
+void GameController::Update() {
+    _UpdateCheckNextPhase();
+    _UpdateCheckResize();
+    InputManager::Instance().UpdateKeyEvent();
+    AbstractController::Update();
+}
+
+void GameController::OnApplicationPause(bool pause) {
+    if (!pause) AdManager::Instance().Setup();
+}
+
+void GameController::OnDestroy() {
+    SaveManager::Instance().Save();
+    AdManager::Instance().ForgetGc(this);
+}
+
+void GameController::_UpdateCheckNextPhase() {
+    if (_phase != _nextPhase) _ChangePhase(_nextPhase);
+}
+
+void GameController::_UpdateCheckResize() {
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    if (_screenSize.x != w || _screenSize.y != h) _ChangeScreenSize();
+}
+
+void GameController::_ChangePhase(int nextPhase) {
+    InputManager::Instance().Mode(InputManager::TAP);
+    switch (nextPhase) {
+        case ENTRY:
+            _continueCount = 0;
+            _ChangeDepth(0);
+            if (_isClear) {
+                AddLevel(1);
+                _isClear = false;
+            }
+            break;
+        case PLAY:
+            InputManager::Instance().Mode(InputManager::DRAG);
+            _isContinuing = false;
+            break;
+        case CONTINUE:
+            if (_ui) _ui->ShowContinueWindow();
+            break;
+        case CLEAR:
+            AnalyticsManager::Instance().ReportGameClear(Level(), _continueCount);
+            break;
+        default:
+            break;
+    }
+    _phase = nextPhase;
+    _nextPhase = nextPhase;
+    _isWait = false;
+    if (Trace::Enabled()) Trace::Emit("phase", {{"phase", PhaseName(_phase)}});
+    _NotifyAll([](AbstractSubController& s) { s.ChangedPhase(); });
+}
+
+void GameController::_ChangeLevel(int nextLevel) {
+    SaveManager& save = SaveManager::Instance();
+    save.CurrentLevel(nextLevel);
+    if (save.UnlockedLevel() < nextLevel) save.UnlockedLevel(nextLevel);
+    _continueMaxCount = StageManager::Instance().GetMaxContinue(nextLevel);
+    if (Trace::Enabled()) Trace::Emit("level", {{"level", nextLevel}});
+    _NotifyAll([](AbstractSubController& s) { s.ChangedLevel(); });
+}
+
+void GameController::_ChangeDepth(int nextDepth) {
+    _depth = nextDepth;
+    if (Trace::Enabled()) Trace::Emit("depth", {{"depth", _depth}});
+    _NotifyAll([](AbstractSubController& s) { s.ChangedDepth(); });
+}
+
+void GameController::_ChangeScreenSize() {
+    const float w = static_cast<float>(Screen::Width());
+    const float h = static_cast<float>(Screen::Height());
+    _screenSize = {w, h};
+    const float ratio = h / w;
+    if (ratio > Define::GAME_AREA_MAX_Y / Define::GAME_AREA_FIX_X) {
+        _gameSize = {w, w * Define::GAME_AREA_MAX_Y / Define::GAME_AREA_FIX_X};
+    } else if (ratio < Define::GAME_AREA_MIN_Y / Define::GAME_AREA_FIX_X) {
+        _gameSize = {h * Define::GAME_AREA_FIX_X / Define::GAME_AREA_MIN_Y, h};
+    } else {
+        _gameSize = {w, h};
+    }
+    _NotifyAll([](AbstractSubController& s) { s.ChangedScreenSize(); });
+}
+
+void GameController::AddLevel(int add) {
+    const int cur = SaveManager::Instance().CurrentLevel();
+    const int next = std::max(1, std::min(cur + add, StageManager::Instance().GetMaxLevel()));
+    if (next != cur) _ChangeLevel(next);
+}
+
+void GameController::_UpdateEntry() {
+    if (!_ui || !_ui->IsTransitionPanelIdel()) return;
+    _ui->TransitionPanelHide();
+    _nextPhase = STAGE_SELECT;
+}
+
+void GameController::_UpdateStageSelect() {
+    const InputManager& input = InputManager::Instance();
+    if (input.IsKeyEvent(InputManager::KEY_PREV_BUTTON)) {
+        AddLevel(-1);
+        return;
+    }
+    if (input.IsKeyEvent(InputManager::KEY_NEXT_BUTTON)) {
+        AddLevel(+1);
+        return;
+    }
+    if (!input.IsKeyEvent(InputManager::KEY_MASK_SCREEN)) return;
+    const SaveManager& save = SaveManager::Instance();
+    if (!save.IsShowedHelp()) {
+        if (_ui) _ui->OnClickHelpButton(true, -1);
+    } else if (Level() < 3 || save.IsShowedHelp2()) {
+        ToPlayPhase();
+    } else if (_ui) {
+        _ui->OnClickHelpButton(true, 4);
+    }
+}
+
+void GameController::_UpdatePlay() {
+    if (!_view || !_view->IsPlayerDead()) return;
+    if (_continueCount < _continueMaxCount) {
+        StartRoutine(Proc::DELAY_METHID(1.0f, [this] { _nextPhase = CONTINUE; }));
+        _isWait = true;
+        return;
+    }
+    ToEntryPhase(1.0f, false);
+    AnalyticsManager::Instance().ReportGameOver(Level(), _depth, _continueCount, false);
+}
+
+void GameController::ToEntryPhase(float delay, bool isClear) {
+    _isClear = isClear;
+    StartRoutine(Proc::DELAY_METHID(delay, [this] {
+        if (_ui) _ui->TransitionPanelShow();
+    }));
+    const float t = _ui ? _ui->GetTransitionPanelEffectTime() : 0.0f;
+    StartRoutine(Proc::DELAY_METHID((t + 0.5f) + delay, [this] { _nextPhase = ENTRY; }));
+    _isWait = true;
+}
+
+void GameController::ToPlayPhase() {
+    _nextPhase = PLAY;
+    AnalyticsManager::Instance().ReportGameStart(Level());
+}
+
+void GameController::GamePause(bool f) {
+    Time::SetScale(f ? 0.0f : 1.0f);
+    SoundManager::Instance().PauseBgm(f);
+}
+
+void GameController::PrepareNextDepth() {
+    if (_camera) _camera->PrepareNextDepth();
+}
+
+void GameController::GoToNextDepth() { _ChangeDepth(_depth + 1); }
+
+Vec2 GameController::GetCurrentStartPos() const { return StageManager::Instance().GetStartPos(Level(), _depth); }
+
+Vec2 GameController::GetPlayerPos() const { return _view ? _view->GetPlayerPos() : Vec2{}; }

@@ -1,0 +1,102 @@
+#pragma once
+// The one behaviour that owns the game state of the main scene: the phase machine (entry,
+// stage select, play, continue, clear), the depth, the fitting of the game area to the
+// screen, the continue counters, and the pause around advertisements. Every change is
+// pushed to the camera, UI and view sub-controllers, in that order.
+//
+// Properties follow one pattern: `X()` reads, `X(value)` writes.
+
+#include "engine/core/Math.h"
+#include "game/flow/AbstractController.h"
+
+class AbstractSubController;
+class CameraController;
+class UiController;
+class ViewController;
+class GameObject;
+
+class GameController : public AbstractController {
+public:
+    enum PHASE : int { ENTRY = 0, STAGE_SELECT = 1, PLAY = 2, CONTINUE = 3, CLEAR = 4 };
+    // "ENTRY" ... "CLEAR"; "?" for any other value.
+    static const char* PhaseName(int phase);
+
+    // Scene references to the objects that carry the three sub-controllers.
+    GameObject* cameraController = nullptr;
+    GameObject* viewController = nullptr;
+    GameObject* uiController = nullptr;
+
+    int Phase() const { return _phase; }
+    // Requests a phase; applied at the start of the next per-frame step (the last write wins).
+    void NextPhase(int phase) { _nextPhase = phase; }
+    int Depth() const { return _depth; }
+    // The saved current level and unlocked level, read anew on every call.
+    int Level() const;
+    int UnlockedLevel() const;
+    // Screen and game-area sizes in pixels at the last fitting.
+    Vec2 ScreenSize() const { return _screenSize; }
+    Vec2 GameSize() const { return _gameSize; }
+    int ContinueCount() const { return _continueCount; }
+    void ContinueCount(int count) { _continueCount = count; }
+    int ContinueMaxCount() const { return _continueMaxCount; }
+    bool IsContinuing() const { return _isContinuing; }
+    void IsContinuing(bool on) { _isContinuing = on; }
+
+    // true: time scale 0 and the music paused; false: time scale 1 and the music resumed.
+    void GamePause(bool f);
+    // Ends a play: after `delay` seconds the transition covers the screen; ENTRY is requested
+    // 0.58 + 0.5 s later. `isClear` advances the level on entry.
+    void ToEntryPhase(float delay, bool isClear);
+    // Requests PLAY and reports the game start.
+    void ToPlayPhase();
+    // Moves the current level by `add`, clamped to 1 ... number of levels.
+    void AddLevel(int add);
+    void PrepareNextDepth();
+    void GoToNextDepth();
+    // Start point of the current level and depth (world units).
+    Vec2 GetCurrentStartPos() const;
+    // The character's world position.
+    Vec2 GetPlayerPos() const;
+
+    // Starts after every other behaviour of the scene.
+    int ExecutionOrder() const override { return 1000; }
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool pause) override;
+    void OnDestroy() override;
+
+protected:
+    void _UpdateEntry() override;
+    void _UpdateStageSelect() override;
+    void _UpdatePlay() override;
+    void _UpdateContinue() override {}
+    int _GetCurrentPhase() override { return _phase; }
+
+private:
+    void _UpdateCheckNextPhase();
+    void _UpdateCheckResize();
+    void _ChangePhase(int nextPhase);
+    void _ChangeLevel(int nextLevel);
+    void _ChangeDepth(int nextDepth);
+    void _ChangeScreenSize();
+    // The saved current level, clamped to the levels that exist (a shortened table).
+    int _SavedLevelInRange() const;
+    template <class Fn>
+    void _NotifyAll(Fn notify);
+    void _ResolveSubControllers();
+
+    CameraController* _camera = nullptr;
+    UiController* _ui = nullptr;
+    ViewController* _view = nullptr;
+
+    int _phase = ENTRY;
+    int _nextPhase = ENTRY;
+    int _depth = 0;
+    bool _isClear = false;
+    Vec2 _screenSize;
+    Vec2 _gameSize;
+    int _continueCount = 0;
+    int _continueMaxCount = 0;
+    bool _isContinuing = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The one channel between input producers (screen, level buttons) and consumers (game
+// controller, character): bits set since the last latch become visible for exactly one frame.
+
+class InputManager {
+public:
+    static constexpr int KEY_LEFT = 1;
+    static constexpr int KEY_RIGHT = 2;
+    static constexpr int KEY_JUMP = 4;
+    static constexpr int KEY_PREV_BUTTON = 8;
+    static constexpr int KEY_NEXT_BUTTON = 16;
+    static constexpr int KEY_MASK_SCREEN = KEY_LEFT | KEY_RIGHT | KEY_JUMP;
+
+    enum MODE : int { TAP = 0, DRAG = 1 };
+
+    static InputManager& Instance();
+
+    int Mode() const { return _mode; }
+    void Mode(int mode) { _mode = mode; }
+    // Producers: ORs bits into the set collected for the next latch.
+    void SetKeyEvent(int key) { _tempKey |= key; }
+    // The latch, once per frame: the collected bits become this frame's bits.
+    void UpdateKeyEvent() {
+        _key = _tempKey;
+        _tempKey = 0;
+    }
+    // Consumers: whether any of the given bits is set this frame.
+    bool IsKeyEvent(int key) const { return (key & _key) != 0; }
+    void Clear() {
+        _key = 0;
+        _tempKey = 0;
+    }
+
+    void ResetForTests() {
+        Clear();
+        _mode = TAP;
+    }
+
+private:
+    InputManager() = default;
+    int _key = 0;
+    int _tempKey = 0;
+    int _mode = TAP;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The view sub-controller: shows the character in play and hides it on stage select,
+// places it on the start point of the level, and hands it over from depth to depth.
+
+#include "engine/core/Math.h"
+#include "game/flow/AbstractSubController.h"
+
+class PlayerBehaviour;
+
+class ViewController : public AbstractSubController {
+public:
+    GameObject* player = nullptr;
+    GameObject* logos = nullptr;
+    GameObject* dummyPlayers = nullptr;
+
+    void Start() override;
+
+    // The character's world x and y.
+    Vec2 GetPlayerPos() const;
+    bool IsPlayerDead() const;
+
+    void ChangedPhase() override;
+    void ChangedLevel() override;
+    void ChangedDepth() override;
+    void ChangedScreenSize() override {}
+
+private:
+    PlayerBehaviour* _player = nullptr;
+};

@@ -1,0 +1,64 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "game/flow/Define.h"
+#include "game/flow/GameController.h"
+#include "game/play/InputBehaviour.h"
+#include "game/play/PlayerBehaviour.h"
+#include "game/play/ViewController.h"
+#include "game/services/BgmList.h"
+#include "game/services/SeList.h"
+#include "game/services/SoundBehaviour.h"
+#include "game/ui/UiController.h"
+#include "game/view/CameraController.h"
+
+namespace {
+
+void BuildSound(Scene& scene) {
+    GameObject& sound = scene.CreateObject("Sound");
+    auto& bgm = sound.AddComponent<BgmList>();
+    bgm.audioSource = &sound.AddComponent<AudioSource>();
+    bgm.audioSource->loop = true;
+    bgm.audioSource->volume = 0.5f;
+    auto& se = sound.AddComponent<SeList>();
+    se.audioSource = &sound.AddComponent<AudioSource>();
+    se.audioSource->loop = false;
+    auto& behaviour = sound.AddComponent<SoundBehaviour>();
+    behaviour.bgm = &bgm;
+    behaviour.se = &se;
+}
+
+ViewController& BuildView(Scene& scene) {
+    GameObject& view = scene.CreateObject("ViewController");
+    auto& controller = view.AddComponent<ViewController>();
+    GameObject& player = scene.CreateObject("Player");
+    player.tag(Define::TAG_PLAYER);
+    player.AddComponent<PlayerBehaviour>();
+    controller.player = &player;
+    controller.logos = &scene.CreateObject("Logos");
+    controller.dummyPlayers = &scene.CreateObject("DummyPlayers");
+    return controller;
+}
+
+}  // namespace
+
+void GameScenes::RegisterAll() { SceneManager::Instance().Register(MAIN_SCENE, BuildMainScene); }
+
+void GameScenes::BuildMainScene(Scene& scene) {
+    BuildSound(scene);
+    GameObject& camera = scene.CreateObject("CameraController");
+    camera.AddComponent<CameraController>();
+    GameObject& ui = scene.CreateObject("UiController");
+    ui.AddComponent<UiController>();
+    ViewController& view = BuildView(scene);
+    scene.CreateObject("Input").AddComponent<InputBehaviour>();
+
+    GameObject& gcObject = scene.CreateObject("GameController");
+    gcObject.tag(Define::TAG_GAME_CONTROLLER);
+    auto& gc = gcObject.AddComponent<GameController>();
+    gc.cameraController = &camera;
+    gc.uiController = &ui;
+    gc.viewController = &view.gameObject();
+}

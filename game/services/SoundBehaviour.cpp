@@ -1,0 +1,34 @@
+#include "game/services/SoundBehaviour.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/flow/Proc.h"
+#include "game/services/BgmList.h"
+#include "game/services/SeList.h"
+#include "game/services/SoundManager.h"
+
+void SoundBehaviour::Awake() { SoundManager::Instance().Sound(this); }
+
+void SoundBehaviour::Start() {
+    if (bgm) bgm->PlayMusic();
+}
+
+void SoundBehaviour::Update() {
+    // On average one request every 10 s of game time; none while the game is paused.
+    if (Random::Value() < Time::Delta() / 10.0f) PlaySe(SeList::ID_025, 0.0f);
+}
+
+void SoundBehaviour::OnDestroy() { SoundManager::Instance().Forget(this); }
+
+void SoundBehaviour::PlaySe(int id, float delay) {
+    if (!se) return;
+    if (delay == 0.0f) {
+        se->PlayOneShot(id);
+    } else if (delay > 0.0f) {
+        StartRoutine(Proc::DELAY_METHID(delay, [this, id] { se->PlayOneShot(id); }));
+    }
+}
+
+void SoundBehaviour::PauseBgm(bool f) {
+    if (bgm) bgm->Pause(f);
+}

@@ -1,0 +1,27 @@
+#include "game/services/SoundManager.h"
+
+#include "engine/core/Log.h"
+#include "game/services/SoundBehaviour.h"
+
+SoundManager& SoundManager::Instance() {
+    static SoundManager instance;
+    return instance;
+}
+
+void SoundManager::Forget(const SoundBehaviour* sound) {
+    if (_sound == sound) _sound = nullptr;
+}
+
+bool SoundManager::_IsSound() {
+    if (_sound) return true;
+    Log::Error("Sound is null.");
+    return false;
+}
+
+void SoundManager::PlaySe(int id, float delay) {
+    if (_IsSound()) _sound->PlaySe(id, delay);
+}
+
+void SoundManager::PauseBgm(bool f) {
+    if (_IsSound()) _sound->PauseBgm(f);
+}

@@ -1,0 +1,58 @@
+#include "game/stage/StageManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/stage/StageDataMaster.h"
+#include "game/stage/StageInfoMaster.h"
+
+const std::unordered_map<int, float>& StageManager::START_Y_POS_DIC() {
+    static const std::unordered_map<int, float> dic{
+        {START, -89.0f}, {TYPE_1, -185.0f}, {TYPE_2, -305.0f}, {TYPE_3, -425.0f}, {END, -25.0f}};
+    return dic;
+}
+
+StageManager& StageManager::Instance() {
+    static StageManager instance;
+    return instance;
+}
+
+int StageManager::GetMaxLevel() const { return static_cast<int>(StageInfoMaster::Dic().size()); }
+
+int StageManager::GetMaxContinue(int level) const {
+    const auto& dic = StageInfoMaster::Dic();
+    const auto it = dic.find(level);
+    if (it == dic.end()) {
+        Log::Error(StageInfoMaster::ResourcePath() + ": no line for level " + std::to_string(level) + ".");
+        return 0;
+    }
+    return it->second.max_continue;
+}
+
+bool StageManager::GridPos(int category, int column, Vec2& out) {
+    const auto& rows = START_Y_POS_DIC();
+    const auto row = rows.find(category);
+    if (row == rows.end()) return false;
+    out = {START_X_POS_BASE + START_X_POS_PER * static_cast<float>(column - 1), row->second};
+    return true;
+}
+
+Vec2 StageManager::GetStartPos(int level, int depth) const {
+    Vec2 levelStart;
+    GridPos(START, level, levelStart);
+    if (depth == 0) return levelStart;
+    const int key = level * 10000 + depth;
+    const auto& dic = StageDataMaster::Dic();
+    const auto it = dic.find(key);
+    Vec2 pos;
+    if (it == dic.end()) {
+        Log::Error(StageDataMaster::ResourcePath() + ": no line for key " + std::to_string(key) + ".");
+        return levelStart;
+    }
+    if (!GridPos(it->second.category, it->second.number, pos)) {
+        Log::Error(StageDataMaster::ResourcePath() + ": key " + std::to_string(key) + " has unknown category " +
+                   std::to_string(it->second.category) + ".");
+        return levelStart;
+    }
+    return pos;
+}
