@@ -93,6 +93,15 @@ bool GameApp::SetUpServices(std::string& error) {
 
 int GameApp::Run() {
     std::string error;
+    // The trace starts first, so that it also shows what setting up reports.
+    TraceWriter trace;
+    if (!options_.trace.empty()) {
+        if (!trace.Open(options_.trace, error)) {
+            std::fprintf(stderr, "depthrun: %s\n", error.c_str());
+            return 2;
+        }
+        trace.Install();
+    }
     if (!SetUpServices(error)) {
         std::fprintf(stderr, "depthrun: %s\n", error.c_str());
         return 2;
@@ -128,16 +137,6 @@ int GameApp::RunLoop() {
         }
         script = std::make_unique<Script>(std::move(*parsed));
     }
-    TraceWriter trace;
-    if (!options_.trace.empty()) {
-        std::string error;
-        if (!trace.Open(options_.trace, error)) {
-            std::fprintf(stderr, "depthrun: %s\n", error.c_str());
-            return 2;
-        }
-        trace.Install();
-    }
-
     HeadlessBackend backend(options_.fps, options_.width, options_.height);
     std::string backendError;
     backend.Init(backendError);
@@ -163,10 +162,10 @@ int GameApp::RunLoop() {
     while (loop.RunFrame()) {
         if (g_interrupted) loop.RequestQuit("interrupted");
         if (options_.maxSeconds && Time::Now() + 1e-9 >= *options_.maxSeconds) loop.RequestQuit("max-seconds");
+        if (loop.QuitRequested()) break;
     }
     Trace::Emit("end", {{"reason", loop.QuitReason()}});
     SceneManager::Instance().UnloadActive();
     SettingsStore::Instance().Save();
-    trace.Uninstall();
     return runner && runner->Failed() ? 1 : 0;
 }

@@ -1,0 +1,80 @@
+// The script language and the command line.
+
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/Script.h"
+
+TEST(ScriptParser, ReadsEveryCommandOfThisBuild) {
+    std::string error;
+    const auto script = ScriptParser::Parse(
+        "# a comment line\n"
+        "wait 1.5\n"
+        "frames 3   # trailing comment\n"
+        "down 10 20\nmove 5.5 20\nup\ntap 225 400\n"
+        "until phase PLAY timeout 4\nuntil phase ENTRY\n"
+        "expect phase STAGE_SELECT\nexpect level 3\nexpect depth 0\n\n"
+        "quit\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 12u);
+    EXPECT_EQ(script->commands[0].op, ScriptOp::Wait);
+    EXPECT_DOUBLE_EQ(script->commands[0].number, 1.5);
+    EXPECT_EQ(script->commands[0].line, 2);
+    EXPECT_EQ(script->commands[3].position, Vec2(5.5f, 20));
+    EXPECT_EQ(script->commands[6].name, "PLAY");
+    EXPECT_DOUBLE_EQ(script->commands[6].timeout, 4.0);
+    EXPECT_DOUBLE_EQ(script->commands[7].timeout, 60.0);
+    EXPECT_EQ(script->commands[9].op, ScriptOp::ExpectLevel);
+    EXPECT_TRUE(script->UsesPointer());
+}
+
+TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "2: unknown command 'jump'"},
+        {"wait\n", "1: wait needs seconds >= 0 (wait S)"},
+        {"wait -1\n", "1: wait needs seconds >= 0"},
+        {"frames 2.5\n", "1: frames needs a whole number >= 0"},
+        {"down 10\n", "1: down needs X Y in pixels"},
+        {"tap a b\n", "1: tap needs X Y in pixels"},
+        {"up now\n", "1: up takes no arguments"},
+        {"until phase PLAYING\n", "1: until phase needs a phase"},
+        {"until phase PLAY after 3\n", "1: until phase the only option is 'timeout S'"},
+        {"until phase PLAY timeout 0\n", "1: until phase the only option is 'timeout S'"},
+        {"expect level\n", "1: expect level needs a whole number"},
+        {"expect colour red\n", "1: unknown command 'expect'"},
+        {"\n\nclick HelpButton\n", "3: 'click' is not available in this build yet"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ScriptParser::Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+    }
+}
+
+TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {
+    std::string error;
+    const auto o = CommandLine::Parse({"--headless", "--fps", "30", "--screen", "360x640", "--seed", "7", "--lang",
+                                       "ja", "--max-seconds", "2.5", "--trace", "-"},
+                                      error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->fps, 30);
+    EXPECT_EQ(o->width, 360);
+    EXPECT_EQ(o->height, 640);
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_EQ(o->lang, "ja");
+    EXPECT_DOUBLE_EQ(*o->maxSeconds, 2.5);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--fps", "0"}, {"--screen", "450"}, {"--screen", "0x800"}, {"--lang", "fr"}, {"--seed", "-1"},
+             {"--max-seconds", "0"}, {"--fps"}, {"--frobnicate"}}) {
+        error.clear();
+        EXPECT_FALSE(CommandLine::Parse(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+    }
+}

@@ -1,0 +1,190 @@
+// The real executable, run headless: traces, exit codes, and what survives between runs.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string err;
+    std::vector<Json> trace;
+
+    std::vector<Json> Of(const std::string& ev) const {
+        std::vector<Json> out;
+        for (const Json& e : trace) {
+            if (e["ev"] == ev) out.push_back(e);
+        }
+        return out;
+    }
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct E2e : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("depthrun-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs depthrun headless with the given extra arguments and a trace file.
+    RunResult Depthrun(const std::string& args) {
+        const fs::path trace = dir / "trace.jsonl";
+        const fs::path err = dir / "stderr.txt";
+        fs::remove(trace);
+        const std::string cmd = Quote(DEPTHRUN_BINARY) + " --headless --seed 1 --trace " + Quote(trace.string()) + " " +
+                                args + " 2> " + Quote(err.string()) + " > /dev/null";
+        RunResult run;
+        const int status = std::system(cmd.c_str());
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = ReadFile(err);
+        std::istringstream lines(ReadFile(trace));
+        for (std::string line; std::getline(lines, line);) run.trace.push_back(Json::parse(line));
+        return run;
+    }
+    std::string Script(const std::string& name) { return "--script " + Quote(std::string(DEPTHRUN_E2E_DIR) + "/" + name); }
+    std::string DataDir() { return "--data-dir " + Quote((dir / "data").string()); }
+    fs::path WriteScript(const std::string& text) {
+        const fs::path p = dir / "inline.script";
+        std::ofstream(p) << text;
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST_F(E2e, AFreshRunEntersThenSelectsLevelOne) {
+    const RunResult run = Depthrun(Script("fresh_start.script") + " " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_GE(run.trace.size(), 4u);
+    EXPECT_EQ(run.trace[0], Json::parse(R"({"frame":1,"t":0.016667,"ev":"level","level":1})"));
+    EXPECT_EQ(run.trace[1]["ev"], "depth");
+    EXPECT_EQ(run.trace[2], Json::parse(R"({"frame":1,"t":0.016667,"ev":"phase","phase":"ENTRY"})"));
+    EXPECT_EQ(run.trace[3], Json::parse(R"({"frame":2,"t":0.033333,"ev":"phase","phase":"STAGE_SELECT"})"));
+    EXPECT_EQ(run.Of("end").back()["reason"], "script");
+    EXPECT_TRUE(run.Of("analytics").empty());
+}
+
+TEST_F(E2e, ASecondRunOnTheSameDataFolderKeepsTheProgress) {
+    // The first run finds a level the table no longer has: it plays on the last one and saves
+    // that, and its first tap shows the help. The second run starts there and plays at once.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << R"({"current_level": 40, "unlocked_level": 2, "is_showed_help2": 1})";
+    const fs::path firstScript = WriteScript(
+        "until phase STAGE_SELECT timeout 1\nexpect level 20\ntap 100 400\nframes 3\nexpect phase STAGE_SELECT\n");
+    const RunResult first = Depthrun("--script " + Quote(firstScript.string()) + " " + DataDir());
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_FALSE(first.Of("save").empty());
+
+    const RunResult second = Depthrun(Script("returning_player.script") + " " + DataDir());
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.trace[0]["level"], 20);
+    const auto analytics = second.Of("analytics");
+    ASSERT_EQ(analytics.size(), 1u);
+    EXPECT_EQ(analytics[0]["params"]["level"], 20);
+    const Json saved = Json::parse(ReadFile(dir / "data" / "settings.json"));
+    EXPECT_EQ(saved["current_level"], 20);
+    EXPECT_EQ(saved["unlocked_level"], 20);
+    // The analytics record keeps both runs' events in one file.
+    EXPECT_NE(ReadFile(dir / "data" / "analytics.jsonl").find("\"gameStart\""), std::string::npos);
+}
+
+TEST_F(E2e, ACorruptSettingsStoreIsKeptAsideAndPlayStartsFromDefaults) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << "{\"current_level\": 7,";
+    const RunResult run = Depthrun(Script("fresh_start.script") + " " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir / "data" / "settings.json.unreadable"));
+    bool logged = false;
+    for (const Json& e : run.Of("log")) logged |= e["severity"] == "error" && e["text"].get<std::string>().find("cannot be read") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(E2e, ScriptErrorsAndFailedExpectationsGiveTheLineAndTheStatus) {
+    const RunResult bad = Depthrun("--script " + Quote(WriteScript("frames 1\nwait soon\n").string()));
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("inline.script: 2: wait needs seconds"), std::string::npos) << bad.err;
+    EXPECT_TRUE(bad.trace.empty());
+
+    const RunResult failed = Depthrun("--script " + Quote(WriteScript("until phase STAGE_SELECT\nexpect phase PLAY\n").string()));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find(":2: expect phase PLAY: found STAGE_SELECT"), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.Of("end").back()["reason"], "script-failed");
+
+    const RunResult timeout = Depthrun("--script " + Quote(WriteScript("until phase PLAY timeout 0.5\n").string()));
+    EXPECT_EQ(timeout.exitCode, 1);
+    EXPECT_NE(timeout.err.find("timed out; the phase is STAGE_SELECT"), std::string::npos) << timeout.err;
+}
+
+TEST_F(E2e, MaxSecondsEndsARunInGameTime) {
+    const RunResult run = Depthrun("--max-seconds 2 --fps 30");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Json end = run.Of("end").back();
+    EXPECT_EQ(end["reason"], "max-seconds");
+    EXPECT_EQ(end["frame"], 60);
+}
+
+TEST_F(E2e, FaultyTablesStopAtStartUpWithOneMessage) {
+    const fs::path resources = dir / "resources";
+    fs::copy(DEPTHRUN_RESOURCE_DIR, resources, fs::copy_options::recursive);
+    std::ofstream(resources / "Masters" / "stage_data.json") << R"({"ary": [{"key": 10001, "category": 2, "number": 1}]})";
+    const RunResult run = Depthrun("--resources " + Quote(resources.string()) + " --max-seconds 1");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, "depthrun: Masters/stage_data: key 10002: missing: level 1 reaches depth 2\n");
+    EXPECT_TRUE(run.trace.empty());
+}
+
+TEST_F(E2e, BadCommandLinesAreRefused) {
+    for (const char* args : {"--fps 0", "--ads fill=2", "--screen wide", "--nonsense"}) {
+        const RunResult run = Depthrun(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_EQ(run.err.rfind("depthrun: ", 0), 0u) << run.err;
+    }
+}
+
+TEST_F(E2e, TheSettingsStoreSurvivesAKillDuringRepeatedSaves) {
+    std::mt19937 random(7);
+    int lastCounter = 0;
+    for (int round = 0; round < 12; ++round) {
+        const std::string cmd = Quote(SETTINGS_HAMMER) + " " + Quote((dir / "data").string());
+        FILE* child = popen(("exec " + cmd).c_str(), "r");
+        ASSERT_NE(child, nullptr);
+        char pid[32] = {};
+        ASSERT_NE(std::fgets(pid, sizeof pid, child), nullptr);  // the loop is saving
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+        ::kill(static_cast<pid_t>(std::atol(pid)), SIGKILL);
+        pclose(child);
+        const std::string text = ReadFile(dir / "data" / "settings.json");
+        const Json store = Json::parse(text, nullptr, false);
+        ASSERT_FALSE(store.is_discarded()) << "torn store after round " << round;
+        const int counter = store["counter"].get<int>();
+        EXPECT_GE(counter, lastCounter);
+        EXPECT_EQ(store["payload"].get<std::string>().size(), static_cast<std::size_t>(4096 + counter % 997));
+        lastCounter = counter;
+    }
+    EXPECT_GT(lastCounter, 12);
+}

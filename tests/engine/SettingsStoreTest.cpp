@@ -1,0 +1,100 @@
+// The settings store: typed reads with defaults, atomic saves, unreadable files moved aside.
+
+#include "engine/platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StoreFixture : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("depthrun-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        SettingsStore::Instance().Reset();
+    }
+    void TearDown() override {
+        SettingsStore::Instance().Reset();
+        fs::remove_all(dir);
+    }
+    void WriteFile(const std::string& text) {
+        fs::create_directories(dir);
+        std::ofstream(dir / SettingsStore::kFileName) << text;
+    }
+};
+
+}  // namespace
+
+TEST_F(StoreFixture, ValuesSurviveASaveAndAReopen) {
+    SettingsStore& store = SettingsStore::Instance();
+    store.Open(dir);
+    EXPECT_EQ(store.GetInt("current_level", 1), 1);
+    EXPECT_EQ(store.GetString("when", "none"), "none");
+    store.SetInt("current_level", 5);
+    store.SetString("when", "2026/12/22 21:00:00");
+    EXPECT_EQ(store.GetInt("current_level", 1), 5);  // before any save
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
+
+    store.Reset();
+    store.Open(dir);
+    EXPECT_EQ(store.GetInt("current_level", 1), 5);
+    EXPECT_EQ(store.GetString("when"), "2026/12/22 21:00:00");
+}
+
+TEST_F(StoreFixture, AValueOfAnotherTypeReadsAsTheDefault) {
+    WriteFile(R"({"a": "text", "b": 2.5, "c": 99999999999, "d": 7, "e": true})");
+    SettingsStore& store = SettingsStore::Instance();
+    store.Open(dir);
+    EXPECT_EQ(store.GetInt("a", -1), -1);
+    EXPECT_EQ(store.GetInt("b", -1), -1);
+    EXPECT_EQ(store.GetInt("c", -1), -1);
+    EXPECT_EQ(store.GetInt("d", -1), 7);
+    EXPECT_EQ(store.GetInt("e", -1), -1);
+    EXPECT_EQ(store.GetString("d", "x"), "x");
+}
+
+TEST_F(StoreFixture, AnUnreadableFileIsMovedAsideAndPlayStartsFromDefaults) {
+    for (const char* bad : {"{\"current_level\": 4", "[1, 2]", "\xff\xfe garbage"}) {
+        WriteFile(bad);
+        LogCapture log;
+        SettingsStore& store = SettingsStore::Instance();
+        store.Open(dir);
+        EXPECT_EQ(store.GetInt("current_level", 1), 1) << bad;
+        EXPECT_EQ(log.CountAtLeast(LogSeverity::Error), 1) << bad;
+        EXPECT_FALSE(fs::exists(dir / "settings.json"));
+        // Kept, not deleted: the first aside file holds the damaged text.
+        std::ifstream aside(dir / "settings.json.unreadable");
+        std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(kept.empty());
+        store.SetInt("current_level", 2);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_TRUE(fs::exists(dir / "settings.json.unreadable.2"));  // a second damaged file does not overwrite the first
+}
+
+TEST_F(StoreFixture, WithoutAFolderTheStoreLivesInMemory) {
+    SettingsStore& store = SettingsStore::Instance();
+    store.Open("");
+    store.SetInt("x", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.GetInt("x"), 1);
+}
+
+TEST_F(StoreFixture, ASaveThatCannotWriteReportsIt) {
+    fs::create_directories(dir / "settings.json.tmp");  // a folder where the temporary file should go
+    SettingsStore& store = SettingsStore::Instance();
+    LogCapture log;
+    store.Open(dir);
+    store.SetInt("x", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_GE(log.CountAtLeast(LogSeverity::Error), 1);
+}

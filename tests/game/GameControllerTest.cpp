@@ -1,0 +1,285 @@
+// The game controller's phase machine, driven through the real main scene.
+
+#include "game/flow/GameController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/play/InputManager.h"
+#include "game/play/PlayerBehaviour.h"
+#include "game/services/AdManager.h"
+#include "game/services/SaveManager.h"
+#include "game/ui/UiController.h"
+#include "sdk/ads/MobileAds.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+using GC = GameController;
+
+template <class T>
+T& Find(const char* objectName) {
+    return *SceneManager::Instance().ActiveScene()->Find(objectName)->GetComponent<T>();
+}
+
+// A store as a returning player left it.
+std::function<void()> Saved(int level, int unlocked, bool help, bool help2) {
+    return [=] {
+        auto& s = SettingsStore::Instance();
+        s.SetInt(SaveManager::KEY_CURRENT_LEVEL, level);
+        s.SetInt(SaveManager::KEY_UNLOCKED_LEVEL, unlocked);
+        s.SetInt(SaveManager::KEY_IS_SHOWED_HELP, help ? 1 : 0);
+        s.SetInt(SaveManager::KEY_IS_SHOWED_HELP2, help2 ? 1 : 0);
+    };
+}
+
+// Taps the open screen on stage select until play starts.
+void StartPlay(TestGame& game) {
+    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    game.Tap(100, 400);
+    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 10));
+}
+
+// A store kept in a fresh folder, so that saves are written (and traced).
+void InTempStore() {
+    const auto dir = std::filesystem::temp_directory_path() / "depthrun-gc-store";
+    std::filesystem::remove_all(dir);
+    SettingsStore::Instance().Open(dir);
+}
+
+void KillPlayer() { Find<PlayerBehaviour>("Player").IsDead(true); }
+
+}  // namespace
+
+TEST(GameController, StartsOnEntryThenStageSelectOneFrameLater) {
+    TestGame game;
+    EXPECT_EQ(game.trace().FrameOf("phase", "phase", "ENTRY"), 1);
+    EXPECT_EQ(game.trace().FrameOf("level", "level", 1), 1);
+    game.Frames(1);
+    EXPECT_EQ(game.trace().FrameOf("phase", "phase", "STAGE_SELECT"), 2);
+    EXPECT_EQ(game.gc().Level(), 1);
+    EXPECT_EQ(game.gc().Depth(), 0);
+}
+
+TEST(GameController, OnlyTheLastRequestOfAFrameIsEntered) {
+    TestGame game;
+    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    game.gc().NextPhase(GC::PLAY);
+    game.gc().NextPhase(GC::CLEAR);
+    game.Frames(1);
+    EXPECT_EQ(game.gc().Phase(), GC::CLEAR);
+    EXPECT_EQ(game.trace().FrameOf("phase", "phase", "PLAY"), -1);
+
+    TestGame again;
+    ASSERT_TRUE(again.RunUntilPhase(GC::STAGE_SELECT));
+    again.gc().NextPhase(GC::PLAY);
+    again.gc().NextPhase(GC::STAGE_SELECT);  // writing the current phase back cancels
+    again.Frames(3);
+    EXPECT_EQ(again.gc().Phase(), GC::STAGE_SELECT);
+}
+
+TEST(GameController, FitsTheGameAreaIntoTheScreen) {
+    struct Case {
+        int w, h;
+        float gw, gh;
+    };
+    const Case cases[] = {
+        {360, 640, 360, 640}, {360, 800, 360, 800}, {360, 840, 360, 800}, {600, 800, 600, 800}, {800, 600, 450, 600},
+    };
+    for (const Case& c : cases) {
+        TestGame game(c.w, c.h);
+        EXPECT_EQ(game.gc().ScreenSize(), Vec2(static_cast<float>(c.w), static_cast<float>(c.h)));
+        EXPECT_EQ(game.gc().GameSize(), Vec2(c.gw, c.gh)) << c.w << "x" << c.h;
+    }
+}
+
+TEST(GameController, RefitsWhenTheWindowIsResized) {
+    TestGame game(360, 640);
+    game.Frames(2);
+    game.backend().Resize(800, 600);
+    game.Frames(1);
+    EXPECT_EQ(game.gc().ScreenSize(), Vec2(800, 600));
+    EXPECT_EQ(game.gc().GameSize(), Vec2(450, 600));
+}
+
+TEST(GameController, FirstTapEverOpensTheHelpInsteadOfPlaying) {
+    TestGame game;
+    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    game.Tap(100, 400);
+    game.Frames(5);
+    EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
+    EXPECT_TRUE(SaveManager::Instance().IsShowedHelp());
+    EXPECT_TRUE(game.trace().Of("analytics").empty());
+
+    game.Tap(100, 400);
+    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
+    const auto starts = game.trace().Of("analytics");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["name"], "gameStart");
+    EXPECT_EQ(starts[0]["params"], nlohmann::json({{"level", 1}}));
+}
+
+TEST(GameController, FromLevelThreeTheFourthHelpPageComesFirstOnce) {
+    TestGame withoutHelp2(450, 800, Saved(3, 3, true, false));
+    ASSERT_TRUE(withoutHelp2.RunUntilPhase(GC::STAGE_SELECT));
+    withoutHelp2.Tap(100, 400);
+    withoutHelp2.Frames(5);
+    EXPECT_EQ(withoutHelp2.gc().Phase(), GC::STAGE_SELECT);
+
+    TestGame withHelp2(450, 800, Saved(3, 3, true, true));
+    StartPlay(withHelp2);
+
+    TestGame levelTwo(450, 800, Saved(2, 3, true, false));
+    StartPlay(levelTwo);
+}
+
+TEST(GameController, TapOnTheCentreLineStartsNothing) {
+    TestGame game(450, 800, Saved(1, 1, true, false));
+    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    game.Tap(225, 400);
+    game.Frames(5);
+    EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
+    EXPECT_EQ(game.trace().FrameOf("se", "id", 12), game.trace().Of("se").front()["frame"]);  // the tap sound
+}
+
+TEST(GameController, GameOverWithoutContinueWipesAfterOneSecondAndReEnters) {
+    TestGame game(450, 800, Saved(1, 1, true, false));
+    StartPlay(game);
+    game.Frames(10);
+    KillPlayer();
+    game.Frames(1);
+    const long long seen = Time::FrameCount();  // the frame whose play handler saw the death
+    auto& ui = Find<UiController>("UiController");
+
+    game.RunUntil([&] { return ui.TransitionState() == UiController::SHOW; });
+    EXPECT_EQ(Time::FrameCount(), seen + 60);  // 1 s at 60 fps
+    EXPECT_EQ(game.trace().FrameOf("se", "id", 13), seen + 60);  // the wipe's sound
+
+    ASSERT_TRUE(game.RunUntilPhase(GC::ENTRY));
+    EXPECT_EQ(Time::FrameCount(), seen + 126);  // requested in the frame 2.08 s had passed, entered one later
+    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT, 2));
+    EXPECT_EQ(Time::FrameCount(), seen + 127);
+    EXPECT_EQ(game.gc().Level(), 1);
+
+    const auto events = game.trace().Of("analytics");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["name"], "gameOver");
+    EXPECT_EQ(events[1]["params"].dump(), R"({"level":1,"depth":0,"continue_count":0,"is_continued":false})");
+}
+
+TEST(GameController, DeathWithAContinueLeftOpensContinueOneSecondLater) {
+    TestGame game(450, 800, Saved(3, 3, true, true));  // level 3 allows a continue
+    ASSERT_EQ(game.gc().ContinueMaxCount(), 1);
+    StartPlay(game);
+    game.Frames(40);  // the uncovering wipe of the entry has ended
+    KillPlayer();
+    game.Frames(1);
+    const long long seen = Time::FrameCount();
+    const std::size_t routines = SceneManager::Instance().ActiveScene()->routines().Count();
+    game.Frames(30);
+    // The play handler waits: no second delayed request was started meanwhile.
+    EXPECT_EQ(SceneManager::Instance().ActiveScene()->routines().Count(), routines);
+    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE));
+    EXPECT_EQ(Time::FrameCount(), seen + 61);
+    EXPECT_TRUE(game.trace().Of("analytics").size() == 1);  // only the start: the player has not decided
+}
+
+TEST(GameController, LevelButtonsMoveTheLevelWithinTheTable) {
+    TestGame game(450, 800, Saved(1, 20, true, true));
+    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    game.trace().Clear();
+    InputManager::Instance().SetKeyEvent(InputManager::KEY_PREV_BUTTON);
+    game.Frames(2);
+    EXPECT_EQ(game.gc().Level(), 1);
+    EXPECT_TRUE(game.trace().Of("level").empty());  // no change, no notification
+
+    InputManager::Instance().SetKeyEvent(InputManager::KEY_NEXT_BUTTON);
+    game.Frames(2);
+    EXPECT_EQ(game.gc().Level(), 2);
+    EXPECT_EQ(game.gc().ContinueMaxCount(), 0);
+    for (int i = 0; i < 30; ++i) {
+        InputManager::Instance().SetKeyEvent(InputManager::KEY_NEXT_BUTTON);
+        game.Frames(1);
+    }
+    EXPECT_EQ(game.gc().Level(), 20);
+    EXPECT_EQ(game.gc().ContinueMaxCount(), 3);
+    EXPECT_EQ(game.trace().Of("level").size(), 19u);
+}
+
+TEST(GameController, AClearAdvancesAndUnlocksTheNextLevel) {
+    TestGame game(450, 800, Saved(5, 5, true, true));
+    StartPlay(game);
+    game.gc().NextPhase(GC::CLEAR);
+    game.Frames(1);
+    game.gc().ToEntryPhase(0.0f, true);
+    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    EXPECT_EQ(game.gc().Level(), 6);
+    EXPECT_EQ(game.gc().UnlockedLevel(), 6);
+    const auto clear = game.trace().Of("analytics").back();
+    EXPECT_EQ(clear["name"], "gameClear");
+    EXPECT_EQ(clear["params"].dump(), R"({"level":5,"continue_count":0})");
+}
+
+TEST(GameController, ClearingTheHighestLevelStaysOnIt) {
+    TestGame game(450, 800, Saved(20, 20, true, true));
+    StartPlay(game);
+    game.trace().Clear();
+    game.gc().NextPhase(GC::CLEAR);
+    game.Frames(1);
+    game.gc().ToEntryPhase(0.0f, true);
+    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    EXPECT_EQ(game.gc().Level(), 20);
+    EXPECT_TRUE(game.trace().Of("level").empty());
+}
+
+TEST(GameController, ASavedLevelOutsideTheTableIsClamped) {
+    struct Case {
+        int saved, unlocked, level, unlockedAfter;
+    };
+    for (const Case c : {Case{99, 3, 20, 20}, Case{0, 4, 1, 4}, Case{-7, 1, 1, 1}}) {
+        LogCapture log;
+        TestGame game(450, 800, Saved(c.saved, c.unlocked, true, true));
+        EXPECT_EQ(game.gc().Level(), c.level) << c.saved;
+        EXPECT_EQ(game.gc().UnlockedLevel(), c.unlockedAfter) << c.saved;
+        EXPECT_EQ(log.CountAtLeast(LogSeverity::Warning), 1);
+    }
+}
+
+TEST(GameController, PauseStopsTheClockAndTheMusic) {
+    TestGame game(450, 800, Saved(1, 1, true, true));
+    StartPlay(game);
+    game.gc().ToEntryPhase(0.5f, false);
+    game.gc().GamePause(true);
+    game.Frames(300);
+    EXPECT_EQ(game.gc().Phase(), GC::PLAY);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+    EXPECT_EQ(game.trace().Of("bgm").back()["paused"], true);
+    game.gc().GamePause(false);
+    ASSERT_TRUE(game.RunUntilPhase(GC::ENTRY, 200));
+    EXPECT_EQ(game.trace().Of("bgm").back()["paused"], false);
+}
+
+TEST(GameController, ReturningFromTheBackgroundSetsUpTheAds) {
+    TestGame game(450, 800, InTempStore);
+    game.Frames(2);
+    EXPECT_FALSE(AdManager::Instance().IsInit());
+    game.backend().QueueApplicationPause(true);
+    game.Frames(1);
+    EXPECT_EQ(game.trace().Of("save").size(), 1u);  // the store writes itself on pause
+    game.backend().QueueApplicationPause(false);
+    game.Frames(1);
+    game.Frames(60);  // the stand-in initialises after 1 s
+    EXPECT_TRUE(AdManager::Instance().IsInit());
+}
+
+TEST(GameController, SavesTheStoreWhenTheSceneEnds) {
+    TestGame game(450, 800, InTempStore);
+    game.Frames(2);
+    SceneManager::Instance().UnloadActive();
+    EXPECT_EQ(game.trace().Of("save").size(), 1u);
+}

@@ -1,0 +1,122 @@
+#include "tests/support/TestGame.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/SystemLanguage.h"
+#include "game/flow/AbstractBehaviour.h"
+#include "game/flow/GameController.h"
+#include "game/play/InputManager.h"
+#include "game/scenes/GameScenes.h"
+#include "game/services/AdManager.h"
+#include "game/services/SoundManager.h"
+#include "game/stage/StageDataMaster.h"
+#include "game/stage/StageInfoMaster.h"
+#include "sdk/ads/MainThreadDispatcher.h"
+#include "sdk/ads/MobileAds.h"
+#include "sdk/analytics/AnalyticsService.h"
+
+void ResetAllServices() {
+    SceneManager::Instance().Reset();
+    Time::Reset();
+    Input::Reset();
+    Input::SetPointerOverUiTest(nullptr);
+    SettingsStore::Instance().Reset();
+    InputManager::Instance().ResetForTests();
+    SoundManager::Instance().ResetForTests();
+    AdManager::Instance().ResetForTests();
+    ads::MobileAds::Instance().Reset();
+    ads::MainThreadDispatcher::Instance().Clear();
+    analytics::AnalyticsService::Instance().Reset();
+    StageInfoMaster::Unload();
+    StageDataMaster::Unload();
+    Resources::Clear();
+    Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
+    SystemLanguage::Reset();
+    Trace::ClearWriter();
+    Random::Seed(1);
+}
+
+TraceRecorder::TraceRecorder() {
+    Trace::SetWriter([this](const char* ev, const Trace::Fields& fields) {
+        nlohmann::ordered_json line = nlohmann::ordered_json::object();
+        line["frame"] = Time::FrameCount();
+        line["t"] = Time::Now();
+        line["ev"] = ev;
+        for (const auto& [k, v] : fields.items()) line[k] = v;
+        events_.push_back(std::move(line));
+    });
+}
+
+TraceRecorder::~TraceRecorder() { Trace::ClearWriter(); }
+
+std::vector<nlohmann::ordered_json> TraceRecorder::Of(const std::string& ev) const {
+    std::vector<nlohmann::ordered_json> out;
+    for (const auto& e : events_) {
+        if (e["ev"] == ev) out.push_back(e);
+    }
+    return out;
+}
+
+long long TraceRecorder::FrameOf(const std::string& ev, const std::string& field, const nlohmann::json& value) const {
+    for (const auto& e : events_) {
+        if (e["ev"] != ev) continue;
+        if (field.empty() || (e.contains(field) && e[field] == value)) return e["frame"].get<long long>();
+    }
+    return -1;
+}
+
+TestGame::TestGame(int width, int height, std::function<void()> prepare)
+    : backend_(60, width, height), loop_(backend_) {
+    ResetAllServices();
+    if (prepare) prepare();
+    trace_ = std::make_unique<TraceRecorder>();
+    std::string unused;
+    backend_.Init(unused);
+    ads::MobileAds::Instance().SetClock([this] { return networkClock_; });
+    loop_.AddBeforeUpdateHook([this] {
+        networkClock_ += Time::UnscaledDelta();
+        ads::MobileAds::Instance().Poll();
+        ads::MainThreadDispatcher::Instance().Drain();
+    });
+    GameScenes::RegisterAll();
+    SceneManager::Instance().LoadScene(GameScenes::MAIN_SCENE);
+    loop_.RunFrame();
+}
+
+TestGame::~TestGame() {
+    SceneManager::Instance().Reset();
+    ads::MobileAds::Instance().Reset();
+    trace_.reset();
+}
+
+void TestGame::Frames(int n) {
+    for (int i = 0; i < n; ++i) loop_.RunFrame();
+}
+
+bool TestGame::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        loop_.RunFrame();
+    }
+    return done();
+}
+
+bool TestGame::RunUntilPhase(int phase, int maxFrames) {
+    return RunUntil([this, phase] { return gc().Phase() == phase; }, maxFrames);
+}
+
+void TestGame::Tap(float x, float y) {
+    Input::QueueDown({x, y});
+    Input::QueueUp({x, y});
+    Frames(2);
+}
+
+GameController& TestGame::gc() const {
+    Scene* scene = SceneManager::Instance().ActiveScene();
+    return *AbstractBehaviour::FindGameController(*scene->roots().front());
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Test helpers: a reset of every process-wide service, a trace recorder, and the real main
+// scene run headless in-process, frame by frame.
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/platform/FrameLoop.h"
+
+class GameController;
+
+// Back to a fresh process: clock, input, settings store (in memory), services, scenes,
+// stage tables, resources (the game's own), trace writer, random seed 1.
+void ResetAllServices();
+
+// Collects trace events while alive.
+class TraceRecorder {
+public:
+    TraceRecorder();
+    ~TraceRecorder();
+    const std::vector<nlohmann::ordered_json>& Events() const { return events_; }
+    // Events with this "ev", in order.
+    std::vector<nlohmann::ordered_json> Of(const std::string& ev) const;
+    // The frame of the first event matching ev and, if given, field == value; -1 if none.
+    long long FrameOf(const std::string& ev, const std::string& field = "", const nlohmann::json& value = {}) const;
+    void Clear() { events_.clear(); }
+
+private:
+    std::vector<nlohmann::ordered_json> events_;
+};
+
+class TestGame {
+public:
+    // Resets every service (keeping a settings store prepared with `prepare`), loads the main
+    // scene and runs its first frame.
+    explicit TestGame(int width = 450, int height = 800, std::function<void()> prepare = {});
+    ~TestGame();
+
+    void Frames(int n);
+    // Runs frames until `done` or `maxFrames`; returns whether `done` became true.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 6000);
+    bool RunUntilPhase(int phase, int maxFrames = 6000);
+    // A tap: pointer down in this frame, up in the next (two frames run).
+    void Tap(float x, float y);
+
+    GameController& gc() const;
+    HeadlessBackend& backend() { return backend_; }
+    FrameLoop& loop() { return loop_; }
+    TraceRecorder& trace() { return *trace_; }
+
+private:
+    std::unique_ptr<TraceRecorder> trace_;
+    double networkClock_ = 0.0;
+    HeadlessBackend backend_;
+    FrameLoop loop_;
+};
