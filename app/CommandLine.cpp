@@ -24,15 +24,15 @@ bool ParseScreen(Options& o, const std::string& text) {
     return true;
 }
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     bool takesValue;
     std::function<bool(Options&, const std::string&)> apply;
     const char* expected;
 };
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionEntry>& Specs() {
+    static const std::vector<OptionEntry> specs = {
         {"--headless", false, [](Options& o, const std::string&) { return o.headless = true; }, ""},
         {"--fps", true,
          [](Options& o, const std::string& v) {
@@ -76,24 +76,24 @@ const std::vector<OptionSpec>& Specs() {
 std::optional<Options> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : Specs()) {
-            if (args[i] == s.name) spec = &s;
+        const OptionEntry* option = nullptr;
+        for (const OptionEntry& s : Specs()) {
+            if (args[i] == s.name) option = &s;
         }
-        if (!spec) {
+        if (!option) {
             error = "unknown option '" + args[i] + "'";
             return std::nullopt;
         }
         std::string value;
-        if (spec->takesValue) {
+        if (option->takesValue) {
             if (i + 1 >= args.size()) {
-                error = std::string(spec->name) + " needs " + spec->expected;
+                error = std::string(option->name) + " needs " + option->expected;
                 return std::nullopt;
             }
             value = args[++i];
         }
-        if (!spec->apply(options, value)) {
-            error = std::string(spec->name) + " needs " + spec->expected + ", not '" + value + "'";
+        if (!option->apply(options, value)) {
+            error = std::string(option->name) + " needs " + option->expected + ", not '" + value + "'";
             return std::nullopt;
         }
     }

@@ -10,7 +10,7 @@ namespace {
 
 enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window };
 
-struct CommandSpec {
+struct CommandEntry {
     const char* words;  // one or two words
     ScriptOp op;
     Args args;
@@ -18,7 +18,7 @@ struct CommandSpec {
     bool available;     // false: the command needs a part of the game this build does not have yet
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"wait", ScriptOp::Wait, Args::Seconds, "wait S", true},
     {"frames", ScriptOp::Frames, Args::Count, "frames N", true},
     {"down", ScriptOp::Down, Args::Point, "down X Y", true},
@@ -50,18 +50,18 @@ bool IsPhase(const std::string& name) {
     return false;
 }
 
-const CommandSpec* FindSpec(const std::vector<std::string>& words, std::size_t& used) {
-    for (const CommandSpec& spec : kCommands) {
-        const std::string name = spec.words;
+const CommandEntry* FindEntry(const std::vector<std::string>& words, std::size_t& used) {
+    for (const CommandEntry& entry : kCommands) {
+        const std::string name = entry.words;
         const std::size_t space = name.find(' ');
         if (space == std::string::npos) {
             if (words[0] == name) {
                 used = 1;
-                return &spec;
+                return &entry;
             }
         } else if (words.size() >= 2 && words[0] == name.substr(0, space) && words[1] == name.substr(space + 1)) {
             used = 2;
-            return &spec;
+            return &entry;
         }
     }
     return nullptr;
@@ -138,23 +138,23 @@ std::optional<Script> ScriptParser::Parse(std::string_view text, std::string& er
         for (std::string word; words >> word;) w.push_back(word);
         if (w.empty()) continue;
         std::size_t used = 0;
-        const CommandSpec* spec = FindSpec(w, used);
+        const CommandEntry* entry = FindEntry(w, used);
         const std::string where = std::to_string(lineNo) + ": ";
-        if (!spec) {
+        if (!entry) {
             error = where + "unknown command '" + w[0] + "'";
             return std::nullopt;
         }
-        if (!spec->available) {
-            error = where + "'" + spec->words + "' is not available in this build yet";
+        if (!entry->available) {
+            error = where + "'" + entry->words + "' is not available in this build yet";
             return std::nullopt;
         }
         ScriptCommand command;
-        command.op = spec->op;
+        command.op = entry->op;
         command.line = lineNo;
         command.text = line.substr(line.find_first_not_of(" \t"));
-        const std::string reason = ReadArgs(spec->args, std::vector<std::string>(w.begin() + static_cast<long>(used), w.end()), command);
+        const std::string reason = ReadArgs(entry->args, std::vector<std::string>(w.begin() + static_cast<long>(used), w.end()), command);
         if (!reason.empty()) {
-            error = where + spec->words + " " + reason + " (" + spec->usage + ")";
+            error = where + entry->words + " " + reason + " (" + entry->usage + ")";
             return std::nullopt;
         }
         script.commands.push_back(std::move(command));
