@@ -12,6 +12,11 @@
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/core/Log.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -74,6 +79,18 @@ GameProbe MakeProbe() {
 
 }  // namespace
 
+std::unique_ptr<Backend> GameApp::MakeBackend() const {
+    if (!options_.headless) return std::make_unique<SdlBackend>(options_.width, options_.height);
+    auto headless = std::make_unique<HeadlessBackend>(options_.fps, options_.width, options_.height);
+    headless->SetDeviceFactory([](int w, int h) -> std::unique_ptr<RenderDevice> {
+        std::string error;
+        auto device = SdlRenderDevice::CreateOffscreen(w, h, error);
+        if (!device) Log::Error(error);
+        return device;
+    });
+    return headless;
+}
+
 bool GameApp::SetUpServices(std::string& error) {
     Resources::SetRoot(options_.resources.empty() ? DefaultResources() : std::filesystem::path(options_.resources));
     std::string dataDir = options_.dataDir.empty() ? SdlPlatform::PrefPath() : options_.dataDir;
@@ -116,11 +133,6 @@ int GameApp::Run() {
 }
 
 int GameApp::RunLoop() {
-    if (!options_.headless) {
-        std::fprintf(stderr, "depthrun: this build has no window yet; watch the game headless with "
-                             "--headless --autoplay\n");
-        return 4;
-    }
     if (options_.autoplay) {
         std::fprintf(stderr, "depthrun: --autoplay needs the play field, which this build does not have yet\n");
         return 2;
@@ -137,10 +149,23 @@ int GameApp::RunLoop() {
         }
         script = std::make_unique<Script>(std::move(*parsed));
     }
-    HeadlessBackend backend(options_.fps, options_.width, options_.height);
+    // Audio outlives the scene: a source stops its music when its scene goes.
+    RecordingAudioDevice recordingAudio;
+    SdlAudioDevice audio;
+    if (options_.headless) {
+        AudioDevice::SetCurrent(&recordingAudio);
+    } else if (std::string audioError; audio.Open(audioError)) {
+        AudioDevice::SetCurrent(&audio);
+    } else {
+        Log::Warning("No sound: " + audioError + ".");
+    }
+    std::unique_ptr<Backend> backend = MakeBackend();
     std::string backendError;
-    backend.Init(backendError);
-    FrameLoop loop(backend);
+    if (!backend->Init(backendError)) {
+        std::fprintf(stderr, "depthrun: %s; watch the game headless with --headless --autoplay\n", backendError.c_str());
+        return 4;
+    }
+    FrameLoop loop(*backend);
     std::unique_ptr<ScriptRunner> runner;
     if (script) {
         runner = std::make_unique<ScriptRunner>(std::move(*script), options_.script, MakeProbe(), loop);
@@ -167,5 +192,7 @@ int GameApp::RunLoop() {
     Trace::Emit("end", {{"reason", loop.QuitReason()}});
     SceneManager::Instance().UnloadActive();
     SettingsStore::Instance().Save();
+    backend->Shutdown();
+    AudioDevice::SetCurrent(nullptr);
     return runner && runner->Failed() ? 1 : 0;
 }

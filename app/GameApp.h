@@ -3,7 +3,11 @@
 // chosen backend, and shuts down cleanly. Exit codes: 0 ok, 1 a script expectation failed,
 // 2 bad command line or script, 3 faulty game data, 4 no display.
 
+#include <memory>
+
 #include "app/CommandLine.h"
+
+class Backend;
 
 class GameApp {
 public:
@@ -13,6 +17,7 @@ public:
 private:
     bool SetUpServices(std::string& error);
     int RunLoop();
+    std::unique_ptr<Backend> MakeBackend() const;
 
     Options options_;
 };

@@ -32,7 +32,7 @@ constexpr CommandEntry kCommands[] = {
     {"expect level", ScriptOp::ExpectLevel, Args::Integer, "expect level N", true},
     {"expect depth", ScriptOp::ExpectDepth, Args::Integer, "expect depth N", true},
     {"expect window", ScriptOp::ExpectWindow, Args::Window, "expect window NAME open|closed", false},
-    {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE", false},
+    {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE", true},
     {"quit", ScriptOp::Quit, Args::None, "quit", true},
 };
 

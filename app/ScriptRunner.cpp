@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/render/Screenshot.h"
 #include "game/flow/GameController.h"
 
 namespace {
@@ -53,6 +54,7 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
         case ScriptOp::ExpectPhase: return Expect(c, PhaseText(), PhaseText() == c.name);
         case ScriptOp::ExpectLevel: return Expect(c, std::to_string(probe_.level()), probe_.level() == c.number);
         case ScriptOp::ExpectDepth: return Expect(c, std::to_string(probe_.depth()), probe_.depth() == c.number);
+        case ScriptOp::Screenshot: Screenshot::Request(c.name); return true;
         case ScriptOp::Quit: loop_.RequestQuit("script"); return true;
         default: Fail(c, "not available in this build"); return false;
     }

@@ -138,6 +138,7 @@ void Scene::RunStartAndUpdate() {
     for (Behaviour* b : list) {
         if (!b->destroyed_ && b->started_ && b->isActiveAndEnabled()) b->Update();
     }
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameUpdate();
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {

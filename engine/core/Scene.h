@@ -25,6 +25,8 @@ public:
     virtual ~SceneSystem() = default;
     // One physics step of `seconds` of game time, after every FixedUpdate of the step.
     virtual void FixedStep(float /*seconds*/) {}
+    // Once per frame, after every Update and before the routines (tweens, animation, particles).
+    virtual void FrameUpdate() {}
 };
 
 // Builds a detached object tree: an object template, instantiated by path (Resources).

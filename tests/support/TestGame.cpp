@@ -1,5 +1,6 @@
 #include "tests/support/TestGame.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -22,6 +23,7 @@
 
 void ResetAllServices() {
     SceneManager::Instance().Reset();
+    AudioDevice::SetCurrent(nullptr);
     Time::Reset();
     Input::Reset();
     Input::SetPointerOverUiTest(nullptr);

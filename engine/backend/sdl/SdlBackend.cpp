@@ -1,0 +1,120 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SceneDrawer.h"
+
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+bool SdlBackend::Init(std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers only
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display could be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    window_ = SDL_CreateWindow("Depth Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("the window could not be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = std::string("no renderer for the window (") + SDL_GetError() + ")";
+        return false;
+    }
+    device_ = std::make_unique<SdlRenderDevice>(renderer_);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    RefreshScreenSize();
+    return true;
+}
+
+void SdlBackend::Shutdown() {
+    device_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    window_ = nullptr;
+}
+
+void SdlBackend::RefreshScreenSize() {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Screen::Set(w, h);
+}
+
+Vec2 SdlBackend::WindowToScreen(float x, float y) const {
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(Screen::Height()) / static_cast<float>(wh) : 1.0f;
+    return {x * sx, static_cast<float>(Screen::Height()) - y * sy};
+}
+
+double SdlBackend::BeginFrame(BackendEvents& events) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event, events);
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    return seconds;
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event, BackendEvents& events) {
+    switch (event.type) {
+        case SDL_QUIT: events.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: events.appPaused = true; break;
+        case SDL_APP_DIDENTERFOREGROUND: events.appPaused = false; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) events.appPaused = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) events.appPaused = false;
+            break;
+        default: HandlePointer(event); break;
+    }
+}
+
+void SdlBackend::HandlePointer(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) return;
+            mouseHeld_ = true;
+            Input::QueueDown(WindowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) return;
+            Input::QueueMove(WindowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) return;
+            mouseHeld_ = false;
+            Input::QueueUp(WindowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+            if (activeFinger_ >= 0) return;  // only the first finger steers
+            activeFinger_ = static_cast<long long>(event.tfinger.fingerId);
+            Input::QueueDown({event.tfinger.x * Screen::Width(), (1.0f - event.tfinger.y) * Screen::Height()});
+            break;
+        case SDL_FINGERMOTION:
+            if (static_cast<long long>(event.tfinger.fingerId) != activeFinger_) return;
+            Input::QueueMove({event.tfinger.x * Screen::Width(), (1.0f - event.tfinger.y) * Screen::Height()});
+            break;
+        case SDL_FINGERUP:
+            if (static_cast<long long>(event.tfinger.fingerId) != activeFinger_) return;
+            activeFinger_ = -1;
+            Input::QueueUp({event.tfinger.x * Screen::Width(), (1.0f - event.tfinger.y) * Screen::Height()});
+            break;
+        default: break;
+    }
+}
+
+void SdlBackend::Present(Scene* scene) { SceneDrawer::DrawFrame(scene, *device_); }

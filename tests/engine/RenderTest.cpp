@@ -1,0 +1,205 @@
+// Cameras, sprites and offscreen drawing: fitting, conversions, culling, order, flip, opacity.
+
+#include <gtest/gtest.h>
+
+#include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteSheet.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+// The game's rule for the main camera: 18 world units across, a height-to-width ratio
+// between 12/9 and 20/9, centred with bars where the screen is too tall or too wide.
+void FitMainCamera(Camera& camera, Vec2 screen) {
+    const float a = screen.y / screen.x * 9.0f;
+    const float h = a > 20.0f ? 20.0f : (a < 12.0f ? 12.0f : a);
+    const float r = h / 9.0f;
+    const float s = screen.y / screen.x;
+    camera.orthographicSize = h;
+    if (r > s) {
+        const float w = s / r;
+        camera.rect = {(1 - w) * 0.5f, 0, w, 1};
+    } else {
+        const float v = r / s;
+        camera.rect = {0, (1 - v) * 0.5f, 1, v};
+    }
+}
+
+std::uint32_t PixelAt(const Image& image, int x, int yFromBottom) {
+    const std::uint8_t* p = image.Pixel(x, image.height - 1 - yFromBottom);
+    return (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+}
+
+struct DrawFixture : ::testing::Test {
+    Scene scene{"Draw"};
+    std::unique_ptr<SdlRenderDevice> device;
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        ResetAllServices();
+        std::string error;
+        device = SdlRenderDevice::CreateOffscreen(100, 100, error);
+        ASSERT_TRUE(device) << error;
+        GameObject& cam = scene.CreateObject("Camera");
+        cam.transform().localPosition({0, 0, -100});
+        camera = &cam.AddComponent<Camera>();
+        camera->orthographicSize = 5;  // 10 x 10 world units on 100 x 100 pixels
+        scene.Run();
+    }
+    SpriteRenderer& Square(Vec3 at, Color color, Vec2 size = {2, 2}) {
+        GameObject& o = scene.CreateObject("Square");
+        o.transform().localPosition(at);
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.color = color;
+        s.size = size;
+        return s;
+    }
+    Image Draw() {
+        SceneDrawer::DrawFrame(&scene, *device);
+        Image image;
+        EXPECT_TRUE(device->ReadPixels(image));
+        return image;
+    }
+};
+
+}  // namespace
+
+TEST(Camera, FitsTheGameAreaOnEveryScreen) {
+    struct Case {
+        float w, h;
+        float halfHeight;
+        RectF pixels;
+    };
+    const Case cases[] = {
+        {360, 640, 16, {0, 0, 360, 640}},
+        {360, 840, 20, {0, 20, 360, 800}},
+        {360, 800, 20, {0, 0, 360, 800}},
+        {800, 600, 12, {175, 0, 450, 600}},
+    };
+    for (const Case& c : cases) {
+        GameObject o("Camera");
+        auto& camera = o.AddComponent<Camera>();
+        FitMainCamera(camera, {c.w, c.h});
+        const RectF px = camera.PixelRect({c.w, c.h});
+        EXPECT_FLOAT_EQ(camera.orthographicSize, c.halfHeight);
+        EXPECT_NEAR(px.x, c.pixels.x, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(px.y, c.pixels.y, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(px.w, c.pixels.w, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(px.h, c.pixels.h, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(camera.WorldRect({c.w, c.h}).w, 18.0f, 1e-4f);  // always 18 world units across
+    }
+}
+
+TEST(Camera, ConvertsBetweenWorldAndScreenThroughItsViewport) {
+    GameObject o("Camera");
+    o.transform().localPosition({99, -84, -100});
+    auto& camera = o.AddComponent<Camera>();
+    const Vec2 screen{800, 600};
+    FitMainCamera(camera, screen);  // viewport x 175 ... 625
+    const Vec2 centre = camera.WorldToScreenPoint({99, -84, 0}, screen);
+    EXPECT_NEAR(centre.x, 400.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 300.0f, 1e-3f);
+    const Vec2 leftEdge = camera.WorldToScreenPoint({90, -84, 0}, screen);
+    EXPECT_NEAR(leftEdge.x, 175.0f, 1e-3f);
+    const Vec3 back = camera.ScreenToWorldPoint({500, 150}, screen);
+    const Vec2 again = camera.WorldToScreenPoint(back, screen);
+    EXPECT_NEAR(again.x, 500.0f, 1e-3f);
+    EXPECT_NEAR(again.y, 150.0f, 1e-3f);
+    const Ray ray = camera.ScreenPointToRay({400, 300}, screen);
+    EXPECT_NEAR(ray.origin.x, 99.0f, 1e-4f);
+    EXPECT_NEAR(ray.origin.y, -84.0f, 1e-4f);
+    EXPECT_EQ(ray.direction, Vec3(0, 0, 1));
+}
+
+TEST_F(DrawFixture, TheSmallerZIsDrawnInFront) {
+    Square({0, 0, 30}, Color::Hex(0xff0000));
+    Square({0, 0, 21}, Color::Hex(0x0000ff));
+    Square({0, 0, 40}, Color::Hex(0x00ff00));
+    EXPECT_EQ(PixelAt(Draw(), 50, 50), 0x0000ffu);
+}
+
+TEST_F(DrawFixture, ANegativeScaleMirrorsTheSprite) {
+    std::string error;
+    const auto sheet = SpriteSheet::Parse("ppu 1\npalette\nr ff0000\nb 0000ff\nframe rb\nrb\n", "rb", error);
+    ASSERT_TRUE(sheet) << error;
+    SpriteRenderer& s = Square({0, 0, 0}, Color());
+    s.sprite = sheet->Frame("rb");  // 2 x 1 world units: red on the left, blue on the right
+    Image plain = Draw();
+    EXPECT_EQ(PixelAt(plain, 45, 50), 0xff0000u);
+    EXPECT_EQ(PixelAt(plain, 55, 50), 0x0000ffu);
+    s.transform().localScale({-1, 1, 1});
+    Image mirrored = Draw();
+    EXPECT_EQ(PixelAt(mirrored, 45, 50), 0x0000ffu);
+    EXPECT_EQ(PixelAt(mirrored, 55, 50), 0xff0000u);
+}
+
+TEST_F(DrawFixture, OpacityBlendsAndZeroHides) {
+    Square({0, 0, 50}, Color::Hex(0xffffff), {10, 10});
+    SpriteRenderer& tile = Square({0, 0, 10}, Color::Hex(0x000000, 0.0f));
+    EXPECT_EQ(PixelAt(Draw(), 50, 50), 0xffffffu);
+    tile.color.a = 0.5f;
+    const std::uint32_t half = PixelAt(Draw(), 50, 50);
+    EXPECT_NEAR(static_cast<int>(half >> 16), 128, 2);
+}
+
+TEST_F(DrawFixture, BarsOutsideTheViewportShowTheBackgroundCamera) {
+    GameObject& bgObject = scene.CreateObject("Background");
+    auto& background = bgObject.AddComponent<Camera>();
+    background.depth = -1;
+    background.clearWithColor = true;
+    background.backgroundColor = Color::Hex(0x203040);
+    background.cullingMask = 1u << 1;
+    camera->rect = {0.25f, 0, 0.5f, 1};  // a tall game area in the middle
+    camera->cullingMask = 1u << 0;
+    camera->clearWithColor = true;
+    camera->backgroundColor = Color::Hex(0x000000);
+    Square({0, 0, 0}, Color::Hex(0xff0000), {100, 100}).layer = 1;  // background world only
+    const Image image = Draw();
+    EXPECT_EQ(PixelAt(image, 10, 50), 0xff0000u);  // bar: the background world
+    EXPECT_EQ(PixelAt(image, 50, 50), 0x000000u);  // game area: the main camera, which skips layer 1
+}
+
+TEST_F(DrawFixture, DrawingCostsWhatIsOnScreenNotWhatTheSceneHolds) {
+    // A tall stage: 60 columns of 200 blocks each, static; the camera sees a 10 x 10 window.
+    for (int col = 0; col < 60; ++col) {
+        for (int row = 0; row < 200; ++row) {
+            SpriteRenderer& block = Square({col * 27.0f, -row * 1.0f, 30}, Color::Hex(0x808080), {1, 1});
+            block.isStatic = true;
+        }
+    }
+    Draw();
+    auto& world = *scene.FindSystem<RenderWorld>();
+    EXPECT_LE(world.LastDrawnSprites(), 6 * 11);  // column 0 only: x within -5 ... 5
+    camera->transform().localPosition({27 * 10, -100, -100});
+    Draw();
+    EXPECT_GT(world.LastDrawnSprites(), 0);
+    EXPECT_LE(world.LastDrawnSprites(), 6 * 11);
+}
+
+TEST(SpriteSheet, ParsesFramesAndNamesTheFaultyLine) {
+    std::string error;
+    const auto sheet = SpriteSheet::Parse(
+        "ppu 8\npivot 0.5 0\npalette\nk 102030\nw ffffffff\nframe idle_0\n.kk.\nkwwk\n\nframe idle_1\nkkkk\nkkkk\n", "p", error);
+    ASSERT_TRUE(sheet) << error;
+    EXPECT_EQ(sheet->Sequence("idle").size(), 2u);
+    const SpriteHandle idle = sheet->Frame("idle_0");
+    EXPECT_EQ(idle->rect.w, 4);
+    EXPECT_EQ(idle->WorldSize(), Vec2(0.5f, 0.25f));
+    EXPECT_EQ(idle->pivot, Vec2(0.5f, 0.0f));
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c : {Case{"palette\nk 10203\nframe a\nk\n", "line 2:"}, Case{"palette\nk 102030\nframe a\nkx\n", "line 4:"},
+                          Case{"frame a\n..\n...\n", "line 1: rows"}, Case{"ppu zero\n", "line 1: ppu"}, Case{"", "line 1: no frames"}}) {
+        error.clear();
+        EXPECT_FALSE(SpriteSheet::Parse(c.text, "bad", error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave " << error;
+    }
+}
