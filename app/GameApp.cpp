@@ -26,6 +26,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/platform/WebLink.h"
 #include "game/flow/AbstractBehaviour.h"
 #include "game/flow/GameController.h"
 #include "game/scenes/GameScenes.h"
@@ -98,6 +99,7 @@ bool GameApp::SetUpServices(std::string& error) {
     analytics::AnalyticsService::Instance().Open(dataDir);
     Random::Seed(options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}())));
     SystemLanguage::SetSource(SdlPlatform::PreferredLanguage);
+    if (!options_.headless) WebLink::SetOpener(SdlPlatform::OpenUrl);  // headless runs only log addresses
     if (!options_.lang.empty()) SystemLanguage::SetOverride(options_.lang);
     const auto ads = ads::AdNetworkSettings::Parse(options_.ads, error);
     if (!ads) {

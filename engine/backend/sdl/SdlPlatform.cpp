@@ -17,3 +17,5 @@ std::string SdlPlatform::PreferredLanguage() {
     SDL_free(locales);
     return language;
 }
+
+bool SdlPlatform::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }

@@ -9,4 +9,6 @@ public:
     static std::string PrefPath();
     // The first of the system's preferred languages ("" when unknown).
     static std::string PreferredLanguage();
+    // Opens a web address with the system's handler (SDL_OpenURL).
+    static bool OpenUrl(const std::string& url);
 };
