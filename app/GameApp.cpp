@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/AutoPlayer.h"
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -135,10 +136,6 @@ int GameApp::Run() {
 }
 
 int GameApp::RunLoop() {
-    if (options_.autoplay) {
-        std::fprintf(stderr, "depthrun: --autoplay needs the play field, which this build does not have yet\n");
-        return 2;
-    }
     std::unique_ptr<Script> script;
     if (!options_.script.empty()) {
         const auto text = ReadFile(options_.script);
@@ -150,6 +147,11 @@ int GameApp::RunLoop() {
             return 2;
         }
         script = std::make_unique<Script>(std::move(*parsed));
+        if (options_.autoplay && script->UsesPointer()) {
+            std::fprintf(stderr, "depthrun: %s: with --autoplay a script may only wait, expect and take screenshots\n",
+                         options_.script.c_str());
+            return 2;
+        }
     }
     // Audio outlives the scene: a source stops its music when its scene goes.
     RecordingAudioDevice recordingAudio;
@@ -173,6 +175,8 @@ int GameApp::RunLoop() {
         runner = std::make_unique<ScriptRunner>(std::move(*script), options_.script, MakeProbe(), loop);
         loop.AddFrameStartHook([&runner] { runner->Step(); });
     }
+    AutoPlayer bot;
+    if (options_.autoplay) loop.AddFrameStartHook([&bot] { bot.Step(); });
     // The ad network's clock advances by whole frames, so that a headless run repeats exactly.
     double networkClock = 0.0;
     ads::MobileAds::Instance().SetClock([&networkClock] { return networkClock; });

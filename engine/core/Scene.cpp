@@ -152,11 +152,9 @@ void Scene::DestroyTree(GameObject& object) {
     object.MarkDestroyed();
     for (auto& child : object.children()) DestroyTree(*child);
     for (auto& c : object.components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            b->Destroyed();
-            Unregister(*b);
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->Destroyed();
     }
+    for (auto& c : object.components()) c->DetachFromScene();
 }
 
 void Scene::FlushDestroys() {

@@ -1,6 +1,12 @@
 #include "game/play/InputBehaviour.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/Camera.h"
+#include "game/flow/Define.h"
 #include "engine/platform/Screen.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputManager.h"
@@ -39,6 +45,25 @@ void InputBehaviour::_UpdateStageSelect() {
 }
 
 void InputBehaviour::_UpdatePlay() {
-    // Steering and jumping need the character's collider under the pointer; they come with
-    // the play field.
+    bool hitPlayer = false;
+    const Vec2 pointer = Input::PointerPosition();
+    if (Input::GetPointerDown()) {
+        Scene* scene = gameObject().scene();
+        auto* physics = scene ? scene->FindSystem<PhysicsWorld2D>() : nullptr;
+        if (mainCamera && physics) {
+            const Ray ray = mainCamera->ScreenPointToRay(pointer);
+            const Collider2D* hit = physics->OverlapPoint(ray.origin.xy());
+            hitPlayer = hit && hit->gameObject().tag() == Define::TAG_PLAYER;
+        }
+        _tapDownPos = {pointer.x, pointer.y, 0.0f};
+    }
+    const float dx = Input::GetPointer() ? pointer.x - _tapDownPos.x : 0.0f;
+    InputManager& input = InputManager::Instance();
+    if (hitPlayer) {
+        input.SetKeyEvent(InputManager::KEY_JUMP);
+    } else if (dx < 0.0f) {
+        input.SetKeyEvent(InputManager::KEY_LEFT);
+    } else if (dx > 0.0f) {
+        input.SetKeyEvent(InputManager::KEY_RIGHT);
+    }
 }

@@ -5,8 +5,13 @@
 #include "engine/core/Math.h"
 #include "game/flow/AbstractBehaviour.h"
 
+class Camera;
+
 class InputBehaviour : public AbstractBehaviour {
 public:
+    // The main camera, through which a press is tested against the character (scene data).
+    Camera* mainCamera = nullptr;
+
     // Replaces the base lookup: the game controller is found on the first frame instead.
     void Start() override;
     void Update() override;

@@ -1,12 +1,51 @@
 #include "game/play/ViewController.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Screen.h"
+#include "game/flow/Define.h"
+#include "game/stage/StageManager.h"
 #include "game/flow/GameController.h"
 #include "game/play/PlayerBehaviour.h"
 
 void ViewController::Start() {
     AbstractSubController::Start();
     _player = player ? player->GetComponent<PlayerBehaviour>() : nullptr;
+    _PlaceLevelFigures();
+}
+
+float ViewController::LogoOffset(float screenWidth, float screenHeight) {
+    const float r = std::max(Define::GAME_AREA_MIN_Y / Define::GAME_AREA_FIX_X,
+                             std::min(screenHeight / screenWidth, Define::GAME_AREA_MAX_Y / Define::GAME_AREA_FIX_X));
+    return std::max(11.0f, r * Define::GAME_AREA_FIX_X * 0.7f);
+}
+
+void ViewController::_PlaceLevelFigures() {
+    const float logoOffset = LogoOffset(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const std::string folder = Define::PATH_PREFABS;
+    const ObjectTemplate* logo = Resources::LoadTemplate(folder + "View/TitleLogo");
+    const ObjectTemplate* dummy = Resources::LoadTemplate(folder + "View/DummyPlayer");
+    Scene* scene = gameObject().scene();
+    if (!logo || !dummy || !scene) return;
+    for (int level = 1; level <= StageManager::Instance().GetMaxLevel(); ++level) {
+        const Vec2 p = StageManager::Instance().GetStartPos(level, 0);
+        scene->Instantiate(*logo, {p.x, p.y + logoOffset, Define::Z_ORDER_MAIN_LOGO}, 0.0f, logos);
+        scene->Instantiate(*dummy, {p.x, p.y, Define::Z_ORDER_MAIN_DUMMY_PLAYER}, 0.0f, dummyPlayers);
+    }
+}
+
+void ViewController::_UpdateContinue() {
+    if (!_gc->IsContinuing() || !_player) return;
+    if (!_player->IsContinue()) _player->StartContinue();
+    if (_player->IsContinued()) {
+        _player->Restart();
+        _gc->IsContinuing(false);
+        _gc->NextPhase(GameController::PLAY);
+    }
 }
 
 Vec2 ViewController::GetPlayerPos() const { return player ? player->transform().position().xy() : Vec2{}; }

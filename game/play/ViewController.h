@@ -14,6 +14,8 @@ public:
     GameObject* dummyPlayers = nullptr;
 
     void Start() override;
+    // Title logos and standing figures' vertical offset above each level's start point.
+    static float LogoOffset(float screenWidth, float screenHeight);
 
     // The character's world x and y.
     Vec2 GetPlayerPos() const;
@@ -24,6 +26,11 @@ public:
     void ChangedDepth() override;
     void ChangedScreenSize() override {}
 
+protected:
+    void _UpdateContinue() override;
+
 private:
+    void _PlaceLevelFigures();
+
     PlayerBehaviour* _player = nullptr;
 };

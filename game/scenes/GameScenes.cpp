@@ -3,10 +3,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "game/scenes/SceneParts.h"
+#include "game/scenes/StageBuilder.h"
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputBehaviour.h"
-#include "game/play/PlayerBehaviour.h"
 #include "game/play/ViewController.h"
 #include "game/services/BgmList.h"
 #include "game/services/SeList.h"
@@ -33,10 +35,7 @@ void BuildSound(Scene& scene) {
 ViewController& BuildView(Scene& scene) {
     GameObject& view = scene.CreateObject("ViewController");
     auto& controller = view.AddComponent<ViewController>();
-    GameObject& player = scene.CreateObject("Player");
-    player.tag(Define::TAG_PLAYER);
-    player.AddComponent<PlayerBehaviour>();
-    controller.player = &player;
+    controller.player = &SceneParts::BuildPlayer(scene);
     controller.logos = &scene.CreateObject("Logos");
     controller.dummyPlayers = &scene.CreateObject("DummyPlayers");
     return controller;
@@ -44,16 +43,25 @@ ViewController& BuildView(Scene& scene) {
 
 }  // namespace
 
-void GameScenes::RegisterAll() { SceneManager::Instance().Register(MAIN_SCENE, BuildMainScene); }
+void GameScenes::RegisterAll() {
+    SceneManager::Instance().Register(MAIN_SCENE, BuildMainScene);
+    SceneParts::RegisterViewTemplates();
+}
 
 void GameScenes::BuildMainScene(Scene& scene) {
     BuildSound(scene);
+    const SceneParts::Cameras cameras = SceneParts::BuildCameras(scene);
+    SceneParts::BuildBackground(scene);
+    StageBuilder::BuildAll(scene);
+    SceneParts::BuildCrackers(scene);
     GameObject& camera = scene.CreateObject("CameraController");
-    camera.AddComponent<CameraController>();
+    auto& cameraController = camera.AddComponent<CameraController>();
+    cameraController.mainCamera = cameras.main;
+    cameraController.backgroundCamera = cameras.background;
     GameObject& ui = scene.CreateObject("UiController");
     ui.AddComponent<UiController>();
     ViewController& view = BuildView(scene);
-    scene.CreateObject("Input").AddComponent<InputBehaviour>();
+    scene.CreateObject("Input").AddComponent<InputBehaviour>().mainCamera = cameras.main->GetComponent<Camera>();
 
     GameObject& gcObject = scene.CreateObject("GameController");
     gcObject.tag(Define::TAG_GAME_CONTROLLER);

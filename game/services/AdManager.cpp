@@ -52,6 +52,12 @@ bool AdManager::CheckInterstitialAd() {
     return true;
 }
 
+void AdManager::ShowInterstitialAd(std::function<void()> cb) {
+    // The network's interstitials and the in-house window take this slot once they exist;
+    // until then nothing can be shown and the caller goes on at once.
+    if (cb) cb();
+}
+
 void AdManager::ResetForTests() {
     _isInit = false;
     _gc = nullptr;

@@ -24,6 +24,9 @@ public:
     void Setup();
     // Adds 30 points per depth reached; true (and 1000 points spent) when an interstitial is due.
     bool CheckInterstitialAd();
+    // Shows the interstitial of this slot and calls `cb` when it is closed, or at once when
+    // nothing can be shown.
+    void ShowInterstitialAd(std::function<void()> cb);
     bool IsEnabled() const { return _isInit; }
 
     void ResetForTests();

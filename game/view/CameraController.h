@@ -1,15 +1,26 @@
 #pragma once
-// The camera sub-controller: passes phase, depth and screen changes on to the cameras.
-// This first version only takes the notifications; the cameras come with the play field.
+// The camera sub-controller: passes phase, level, depth and screen changes on to the main and
+// background cameras, and centres the main camera on the character's column before a door.
 
 #include "game/flow/AbstractSubController.h"
 
+class BackgroundCameraBehaviour;
+class MainCameraBehaviour;
+
 class CameraController : public AbstractSubController {
 public:
-    void ChangedPhase() override {}
-    void ChangedLevel() override {}
-    void ChangedDepth() override {}
-    void ChangedScreenSize() override {}
-    // Centres the main camera on the character's column before the next depth.
-    void PrepareNextDepth() {}
+    GameObject* mainCamera = nullptr;
+    GameObject* backgroundCamera = nullptr;
+
+    void Start() override;
+    void ChangedPhase() override;
+    void ChangedLevel() override;
+    void ChangedDepth() override;
+    void ChangedScreenSize() override;
+    // The main camera's target x becomes the character's x rounded to the nearest integer.
+    void PrepareNextDepth();
+
+private:
+    MainCameraBehaviour* _Main() const;
+    BackgroundCameraBehaviour* _Background() const;
 };

@@ -188,3 +188,27 @@ TEST_F(E2e, TheSettingsStoreSurvivesAKillDuringRepeatedSaves) {
     }
     EXPECT_GT(lastCounter, 12);
 }
+
+TEST_F(E2e, TheBotClearsEveryLevelThroughThePointer) {
+    // The help pages were seen: the bot starts each level with one tap.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << R"({"is_showed_help": 1, "is_showed_help2": 1})";
+    const RunResult run = Depthrun("--autoplay --max-seconds 1500 " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<int> cleared;
+    for (const Json& e : run.Of("analytics")) {
+        if (e["name"] == "gameClear") cleared.push_back(e["params"]["level"].get<int>());
+    }
+    ASSERT_GE(cleared.size(), 20u);
+    for (int level = 1; level <= 20; ++level) EXPECT_EQ(cleared[static_cast<std::size_t>(level - 1)], level);
+    EXPECT_TRUE(run.Of("dead").empty()) << "the safe route ended in needles";
+    for (const Json& e : run.Of("log")) EXPECT_NE(e["severity"], "error") << e.dump();
+    // Each level's depths were passed one after another, up to its end piece.
+    EXPECT_EQ(run.Of("depth").size() >= 2u * 20u, true);
+}
+
+TEST_F(E2e, ScriptsMayOnlyWatchWhileTheBotPlays) {
+    const RunResult run = Depthrun("--autoplay --script " + Quote(WriteScript("wait 1\ntap 10 10\n").string()));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("with --autoplay a script may only wait"), std::string::npos) << run.err;
+}

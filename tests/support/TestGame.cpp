@@ -2,6 +2,9 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Random.h"
+#include "engine/render/AnimationController.h"
+#include "engine/render/SpriteSheet.h"
+#include "game/stage/StagePieceLibrary.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -37,6 +40,9 @@ void ResetAllServices() {
     StageInfoMaster::Unload();
     StageDataMaster::Unload();
     Resources::Clear();
+    SpriteSheets::Clear();
+    AnimationController::ClearCache();
+    StagePieceLibrary::Unload();
     Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
     SystemLanguage::Reset();
     Trace::ClearWriter();

@@ -1,0 +1,114 @@
+#include "app/AutoPlayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "game/flow/AbstractBehaviour.h"
+#include "game/flow/GameController.h"
+#include "game/play/PlayerBehaviour.h"
+#include "game/stage/StageDataMaster.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StagePieceLibrary.h"
+
+namespace {
+
+constexpr float kHoldOffsetPx = 40.0f;  // how far the finger slides to the side
+constexpr float kPressBelowPx = 90.0f;  // the press lands this far below the character, off it
+
+Scene* ActiveScene() { return SceneManager::Instance().ActiveScene(); }
+
+GameController* FindGameController() {
+    Scene* scene = ActiveScene();
+    return scene && !scene->roots().empty() ? AbstractBehaviour::FindGameController(*scene->roots().front()) : nullptr;
+}
+
+// Where the character is on screen, in pixels.
+Vec2 ScreenPositionOf(const PlayerBehaviour& player) {
+    GameObject* cameraObject = ActiveScene()->Find("MainCamera");
+    const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+    if (!camera) return {Screen::Width() * 0.5f, Screen::Height() * 0.5f};
+    return camera->WorldToScreenPoint(player.transform().position());
+}
+
+}  // namespace
+
+void AutoPlayer::Step() {
+    GameController* gc = FindGameController();
+    if (!gc) return;
+    if (gc->Phase() != GameController::PLAY && mode_ != Mode::Idle) {
+        Input::QueueUp();
+        mode_ = Mode::Idle;
+    }
+    if (gc->Phase() == GameController::STAGE_SELECT) {
+        StepStageSelect();
+        return;
+    }
+    if (gc->Phase() != GameController::PLAY) return;
+    GameObject* playerObject = ActiveScene()->FindWithTag("Player");
+    PlayerBehaviour* player = playerObject ? playerObject->GetComponent<PlayerBehaviour>() : nullptr;
+    if (player) StepPlay(*gc, *player);
+}
+
+void AutoPlayer::StepStageSelect() {
+    depth_ = -1;
+    // A tap on the open screen, away from the level buttons; again if it did not start play.
+    if (Time::FrameCount() - lastTapFrame_ < 30) return;
+    const Vec2 at{Screen::Width() * 0.3f, Screen::Height() * 0.45f};
+    Input::QueueDown(at);
+    Input::QueueUp(at);
+    lastTapFrame_ = Time::FrameCount();
+}
+
+int AutoPlayer::SideFor(const GameController& gc) const {
+    int category = StageManager::START;
+    int number = gc.Level();
+    if (gc.Depth() > 0) {
+        const auto& depths = StageDataMaster::Dic();
+        const auto it = depths.find(gc.Level() * 10000 + gc.Depth());
+        if (it == depths.end()) return 1;
+        category = it->second.category;
+        number = it->second.number;
+    }
+    const StagePiece* piece = StagePieceLibrary::Instance().Find(category, number);
+    if (!piece || piece->route().empty()) return 1;
+    const auto& route = piece->route();
+    return route[static_cast<std::size_t>(std::min<int>(landings_, static_cast<int>(route.size()) - 1))];
+}
+
+void AutoPlayer::StepPlay(GameController& gc, PlayerBehaviour& player) {
+    if (gc.Depth() != depth_) {
+        depth_ = gc.Depth();
+        landings_ = 0;
+    }
+    if (player.IsDead()) return;
+    const bool onGround = !player.IsJump() &&
+                          (player.State() == PlayerBehaviour::IDLE || player.State() == PlayerBehaviour::RUN);
+    switch (mode_) {
+        case Mode::Idle:
+            if (!onGround) {
+                wasAirborne_ = true;
+                return;
+            }
+            if (wasAirborne_) ++landings_;
+            wasAirborne_ = false;
+            side_ = SideFor(gc);
+            Input::QueueDown(ScreenPositionOf(player) + Vec2{0.0f, -kPressBelowPx});
+            mode_ = Mode::Pressed;
+            break;
+        case Mode::Pressed:
+            Input::QueueMove(ScreenPositionOf(player) + Vec2{side_ * kHoldOffsetPx, -kPressBelowPx});
+            mode_ = Mode::Holding;
+            break;
+        case Mode::Holding:
+            if (player.IsJump()) {  // off the ledge: let go and fall straight down the chute
+                Input::QueueUp();
+                mode_ = Mode::Idle;
+                wasAirborne_ = true;
+            }
+            break;
+    }
+}

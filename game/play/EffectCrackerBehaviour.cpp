@@ -1,0 +1,68 @@
+#include "game/play/EffectCrackerBehaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Proc.h"
+#include "game/services/SeList.h"
+#include "game/services/SoundManager.h"
+
+namespace {
+ParticleSystem* Particles(GameObject* o) { return o ? o->GetComponent<ParticleSystem>() : nullptr; }
+}  // namespace
+
+void EffectCrackerBehaviour::Start() {
+    AbstractBehaviour::Start();
+    _isPlayed = false;
+    _isRestarted = true;
+}
+
+void EffectCrackerBehaviour::Update() {
+    if (!_gc) return;
+    if (_gc->Phase() == GameController::CLEAR) _UpdateClear();
+    if (_gc->Phase() == GameController::ENTRY && !_isRestarted) _Restart();
+}
+
+void EffectCrackerBehaviour::_UpdateClear() {
+    if (_isPlayed) return;
+    _SetPos();
+    const float r = Random::Value();
+    StartRoutine(Proc::DELAY_METHID(0.6f + 0.4f * r, [this] { _Play(); }));
+    _isPlayed = true;
+    _isRestarted = false;
+}
+
+void EffectCrackerBehaviour::_SetPos() {
+    const Vec2 s = _gc->GetCurrentStartPos();
+    const Vec2 p = _gc->GetPlayerPos();
+    switch (type) {
+        case LEFT:
+            transform().position({s.x - 12.0f, p.y - 18.0f, 0.0f});
+            transform().rotationZ(-10.0f);
+            break;
+        case RIGHT:
+            transform().position({s.x + 12.0f, p.y - 18.0f, 0.0f});
+            transform().rotationZ(10.0f);
+            break;
+        default:
+            transform().position({0, 0, 0});
+            transform().rotationZ(0.0f);
+            break;
+    }
+}
+
+void EffectCrackerBehaviour::_Play() {
+    for (GameObject* o : {p01, p02, p03}) {
+        if (ParticleSystem* p = Particles(o)) p->Play();
+    }
+    SoundManager::Instance().PlaySe(SeList::ID_020, 0.0f);
+}
+
+void EffectCrackerBehaviour::_Restart() {
+    for (GameObject* o : {p01, p02, p03}) {
+        if (ParticleSystem* p = Particles(o)) p->Stop();
+    }
+    _isPlayed = false;
+    _isRestarted = true;
+}

@@ -1,0 +1,7 @@
+#include "game/play/TriggerCamerasBehaviour.h"
+
+#include "game/flow/GameController.h"
+
+void TriggerCamerasBehaviour::OnTriggerEnter2D(Collider2D&) {
+    if (_gc) _gc->PrepareNextDepth();
+}

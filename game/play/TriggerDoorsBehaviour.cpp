@@ -1,0 +1,7 @@
+#include "game/play/TriggerDoorsBehaviour.h"
+
+#include "game/flow/GameController.h"
+
+void TriggerDoorsBehaviour::OnTriggerEnter2D(Collider2D&) {
+    if (_gc) _gc->GoToNextDepth();
+}

@@ -1,0 +1,56 @@
+#include "game/view/MainCameraBehaviour.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "game/flow/Define.h"
+#include "game/flow/GameController.h"
+
+Camera* MainCameraBehaviour::_Camera() const { return gameObject().GetComponent<Camera>(); }
+
+void MainCameraBehaviour::Start() {
+    AbstractBehaviour::Start();
+    Restart();
+}
+
+void MainCameraBehaviour::Restart() {
+    if (!_gc || _gc->Phase() == GameController::CLEAR) return;
+    const Vec2 p = _gc->GetCurrentStartPos();
+    _currentPosX = p.x;
+    _targetPosX = p.x;
+    _currentPosY = p.y + OFFSET_POS_Y;
+}
+
+void MainCameraBehaviour::Update() {
+    if (!_gc) return;
+    if (_currentPosX != _targetPosX) {
+        const float x = _currentPosX + (_targetPosX - _currentPosX) * Time::Delta() * 10.0f;
+        _currentPosX = std::fabs(_targetPosX - x) < 0.01f ? _targetPosX : x;
+    }
+    const float y = _gc->GetPlayerPos().y + OFFSET_POS_Y;
+    _currentPosY = _gc->Phase() == GameController::CONTINUE ? y : std::min(_currentPosY, y);
+    transform().position({_currentPosX, _currentPosY, Define::Z_ORDER_MAIN_CAMERA});
+}
+
+void MainCameraBehaviour::Resize() {
+    Camera* camera = _Camera();
+    if (!camera) return;
+    const float sw = static_cast<float>(Screen::Width());
+    const float sh = static_cast<float>(Screen::Height());
+    const float a = (sh / sw) * Define::GAME_AREA_FIX_X;
+    const float h = a > Define::GAME_AREA_MAX_Y ? Define::GAME_AREA_MAX_Y : (a < Define::GAME_AREA_MIN_Y ? Define::GAME_AREA_MIN_Y : a);
+    camera->orthographicSize = h;
+    const float r = h / Define::GAME_AREA_FIX_X;
+    const float s = sh / sw;
+    if (r > s) {
+        const float w = s / r;
+        camera->rect = {(1.0f - w) * 0.5f, 0.0f, w, 1.0f};
+    } else {
+        const float v = r / s;
+        camera->rect = {0.0f, (1.0f - v) * 0.5f, 1.0f, v};
+    }
+}

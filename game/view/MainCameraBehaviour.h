@@ -1,0 +1,31 @@
+#pragma once
+// The main camera: 18 world units across, follows the character down through a depth (never
+// up, except during a continue), eases sideways to a target column and jumps to the start of
+// every new depth; fits its viewport to the game area of the screen.
+
+#include "game/flow/AbstractBehaviour.h"
+
+class Camera;
+
+class MainCameraBehaviour : public AbstractBehaviour {
+public:
+    static constexpr float OFFSET_POS_Y = 5.0f;
+    static constexpr float CAMERA_SIZE_X_UNIT = 9.0f;
+
+    void Start() override;
+    void Update() override;
+
+    // Jumps to the start point of the current depth (not while the phase is CLEAR).
+    void Restart();
+    void SetTargetPosX(float x) { _targetPosX = x; }
+    // Sets the half-height and viewport from the screen size.
+    void Resize();
+    float TargetPosX() const { return _targetPosX; }
+
+private:
+    Camera* _Camera() const;
+
+    float _currentPosX = 0.0f;
+    float _currentPosY = 0.0f;
+    float _targetPosX = 0.0f;
+};
