@@ -1,10 +1,12 @@
-// One frame of the main scene with every level's stage pieces in it: update only, update
+// One frame of the main scene (every level's stage pieces in it) during play: update only, update
 // plus drawing offscreen, and a bare loop that only clears and presents the same renderer.
 //   build/release/bench/frame_bench
 
 #include <benchmark/benchmark.h>
 
+#include "app/AutoPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -19,46 +21,24 @@ namespace {
 constexpr int kWidth = 450;
 constexpr int kHeight = 800;
 
-// Stage pieces on the start-point grid: 20 columns, five rows, each piece a field of
-// 18 x 30 blocks of which about half are solid, plus back decorations.
-void AddStagePieces(Scene& scene) {
-    GameObject& stage = scene.CreateObject("Stage");
-    const float rows[] = {-25, -89, -185, -305, -425};
-    for (int column = 0; column < 20; ++column) {
-        for (float rowY : rows) {
-            for (int y = 0; y < 30; ++y) {
-                for (int x = -9; x < 9; ++x) {
-                    if ((x * 7 + y * 3 + column) % 2 != 0) continue;
-                    GameObject& block = scene.CreateObject("Block", &stage);
-                    block.transform().localPosition({18.0f + 27.0f * column + x + 0.5f, rowY - y - 0.5f, 30});
-                    auto& sprite = block.AddComponent<SpriteRenderer>();
-                    sprite.color = Color::Hex(0x406080);
-                    sprite.isStatic = true;
-                }
-            }
-        }
-    }
-    GameObject& camera = scene.CreateObject("BenchCamera");
-    camera.transform().localPosition({18, -84, -100});
-    camera.AddComponent<Camera>().orthographicSize = 17.7f;
-}
-
+// The main scene, with every level's stage pieces, played by the bot: frames are timed
+// while the character runs and falls through the depths.
 struct BenchGame {
     HeadlessBackend backend{60, kWidth, kHeight};
     FrameLoop loop{backend};
+    AutoPlayer bot;
     std::unique_ptr<SdlRenderDevice> device;
 
     BenchGame() {
         Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
+        SettingsStore::Instance().SetInt("is_showed_help", 1);
+        SettingsStore::Instance().SetInt("is_showed_help2", 1);
         GameScenes::RegisterAll();
-        SceneManager::Instance().Register("BenchScene", [](Scene& scene) {
-            GameScenes::BuildMainScene(scene);
-            AddStagePieces(scene);
-        });
-        SceneManager::Instance().LoadScene("BenchScene");
+        SceneManager::Instance().LoadScene(GameScenes::MAIN_SCENE);
+        loop.AddFrameStartHook([this] { bot.Step(); });
         std::string error;
         device = SdlRenderDevice::CreateOffscreen(kWidth, kHeight, error);
-        for (int i = 0; i < 10; ++i) loop.RunFrame();
+        for (int i = 0; i < 120; ++i) loop.RunFrame();  // into the first play
     }
     ~BenchGame() { SceneManager::Instance().Reset(); }
 };

@@ -67,16 +67,16 @@ void SdlRenderDevice::SetClip(const RectI* r) {
 }
 
 void SdlRenderDevice::Fill(const RectF& r, Color c) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     const SDL_FRect rect{r.x, static_cast<float>(Height()) - (r.y + r.h), r.w, r.h};
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
-SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
+SdlRenderDevice::Uploaded* SdlRenderDevice::Upload(const Texture& texture) {
     Uploaded& entry = textures_[texture.id()];
     entry.lastUsedFrame = frame_;
-    if (entry.texture && entry.version == texture.version()) return entry.texture;
+    if (entry.texture && entry.version == texture.version()) return &entry;
     int w = 0;
     int h = 0;
     if (entry.texture) SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
@@ -85,20 +85,25 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
         entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                           std::max(1, texture.width()), std::max(1, texture.height()));
         if (!entry.texture) return nullptr;
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
     }
     if (texture.width() > 0 && texture.height() > 0) {
         SDL_UpdateTexture(entry.texture, nullptr, texture.image().rgba.data(), texture.width() * 4);
     }
     entry.version = texture.version();
-    return entry.texture;
+    const auto& rgba = texture.image().rgba;
+    entry.opaque = true;
+    for (std::size_t i = 3; i < rgba.size() && entry.opaque; i += 4) entry.opaque = rgba[i] == 255;
+    return &entry;
 }
 
 void SdlRenderDevice::Draw(const TextureQuad& q) {
     if (!q.texture || q.destination.w <= 0 || q.destination.h <= 0) return;
-    SDL_Texture* texture = Upload(*q.texture);
-    if (!texture) return;
+    const Uploaded* uploaded = Upload(*q.texture);
+    if (!uploaded) return;
+    SDL_Texture* texture = uploaded->texture;
+    const bool blend = !uploaded->opaque || q.tint.a < 1.0f;
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(texture, ToByte(q.tint.r), ToByte(q.tint.g), ToByte(q.tint.b));
     SDL_SetTextureAlphaMod(texture, ToByte(q.tint.a));
     const float top = static_cast<float>(Height()) - (q.destination.y + q.destination.h);

@@ -36,8 +36,9 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
         std::uint64_t lastUsedFrame = 0;
+        bool opaque = false;  // every texel fully opaque: drawn without blending
     };
-    SDL_Texture* Upload(const Texture& texture);
+    Uploaded* Upload(const Texture& texture);
     void ReleaseUnused();
 
     SDL_Renderer* renderer_;
