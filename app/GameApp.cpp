@@ -16,6 +16,8 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlFontRasterizer.h"
+#include "engine/ui/FontRasterizer.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/core/Log.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -188,6 +190,7 @@ int GameApp::RunLoop() {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
     GameScenes::RegisterAll();
     SceneManager::Instance().LoadScene(GameScenes::FIRST_SCENE);
     while (loop.RunFrame()) {
@@ -200,5 +203,6 @@ int GameApp::RunLoop() {
     SettingsStore::Instance().Save();
     backend->Shutdown();
     AudioDevice::SetCurrent(nullptr);
+    FontRasterizer::Set(nullptr);
     return runner && runner->Failed() ? 1 : 0;
 }

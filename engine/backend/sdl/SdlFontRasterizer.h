@@ -1,0 +1,48 @@
+#pragma once
+// The FontRasterizer on SDL_ttf: one font file per family, found through fontconfig
+// (SdlFontFinder) when first needed, opened once per pixel size. A family whose font cannot
+// be found or opened logs one error naming what is missing, and its text draws nothing.
+// Needs no window or display.
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/ui/FontRasterizer.h"
+
+struct _TTF_Font;
+
+// Font files to use instead of looking them up ("" : look it up through fontconfig).
+struct SdlFontFiles {
+    std::string latin;
+    std::string japanese;
+};
+
+class SdlFontRasterizer : public FontRasterizer {
+public:
+    explicit SdlFontRasterizer(SdlFontFiles files = {});
+    ~SdlFontRasterizer() override;
+    SdlFontRasterizer(const SdlFontRasterizer&) = delete;
+    SdlFontRasterizer& operator=(const SdlFontRasterizer&) = delete;
+
+    int MeasureWidth(std::string_view utf8, FontFamily family, int pixelSize) override;
+    int LineHeight(FontFamily family, int pixelSize) override;
+    Image RasterizeLine(std::string_view utf8, FontFamily family, int pixelSize) override;
+
+    // The font file used for a family ("" when it has none); looks it up if not done yet.
+    std::string FontFile(FontFamily family);
+
+private:
+    struct Face {
+        std::string file;
+        bool looked = false;  // found (or failed) already
+        bool failed = false;  // reported; draws nothing
+    };
+    Face& FaceOf(FontFamily family);
+    _TTF_Font* Open(FontFamily family, int pixelSize);
+    void Fail(FontFamily family, const std::string& why);
+
+    Face faces_[2];
+    std::map<std::pair<int, int>, _TTF_Font*> fonts_;  // (family, pixel size)
+    bool ttfStarted_ = false;
+};
