@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/ScenePoints.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -36,9 +38,24 @@ Vec2 ScreenPositionOf(const PlayerBehaviour& player) {
 
 }  // namespace
 
+bool AutoPlayer::CloseOpenWindow() {
+    // A window in the way is closed through its own button, as a person would.
+    for (const char* button : {"HelpWindow/CloseButton", "MessageWindow/OkButton", "InHouseAdsWindow/CloseButton"}) {
+        if (const auto at = ScenePoints::CentreOf(button)) {
+            if (Time::FrameCount() - lastTapFrame_ < 10) return true;
+            Input::QueueDown(*at);
+            Input::QueueUp(*at);
+            lastTapFrame_ = Time::FrameCount();
+            return true;
+        }
+    }
+    return false;
+}
+
 void AutoPlayer::Step() {
     GameController* gc = FindGameController();
     if (!gc) return;
+    if (mode_ == Mode::Idle && CloseOpenWindow()) return;
     if (gc->Phase() != GameController::PLAY && mode_ != Mode::Idle) {
         Input::QueueUp();
         mode_ = Mode::Idle;

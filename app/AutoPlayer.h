@@ -15,6 +15,7 @@ public:
 
 private:
     enum class Mode { Idle, Pressed, Holding };
+    bool CloseOpenWindow();
     void StepStageSelect();
     void StepPlay(GameController& gc, PlayerBehaviour& player);
     // The safe side (-1 left, +1 right) for the landing in the current depth.

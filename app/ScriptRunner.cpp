@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/render/Screenshot.h"
+#include "app/ScenePoints.h"
 #include "game/flow/GameController.h"
 
 namespace {
@@ -54,10 +55,30 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
         case ScriptOp::ExpectPhase: return Expect(c, PhaseText(), PhaseText() == c.name);
         case ScriptOp::ExpectLevel: return Expect(c, std::to_string(probe_.level()), probe_.level() == c.number);
         case ScriptOp::ExpectDepth: return Expect(c, std::to_string(probe_.depth()), probe_.depth() == c.number);
+        case ScriptOp::Click: return TapAt(c, ScenePoints::CentreOf(c.name));
+        case ScriptOp::TapPlayer: return TapAt(c, ScenePoints::Player());
+        case ScriptOp::ExpectWindow: {
+            const std::optional<bool> open = ScenePoints::IsWindowOpen(c.name);
+            if (!open) {
+                Fail(c, "no window called " + c.name + " (help, continue, message, inhouse)");
+                return false;
+            }
+            return Expect(c, *open ? "open" : "closed", *open == c.open);
+        }
         case ScriptOp::Screenshot: Screenshot::Request(c.name); return true;
         case ScriptOp::Quit: loop_.RequestQuit("script"); return true;
         default: Fail(c, "not available in this build"); return false;
     }
+}
+
+bool ScriptRunner::TapAt(const ScriptCommand& c, std::optional<Vec2> at) {
+    if (!at) {
+        Fail(c, "nothing called " + c.name + " is active on screen");
+        return false;
+    }
+    Input::QueueDown(*at);
+    Input::QueueUp(*at);
+    return true;
 }
 
 bool ScriptRunner::Expect(const ScriptCommand& c, const std::string& found, bool ok) {

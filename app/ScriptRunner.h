@@ -4,6 +4,7 @@
 // are checked against the game's state as the previous frame left it.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/Script.h"
@@ -29,6 +30,7 @@ private:
     // Runs the current command; false when it blocks for this frame.
     bool RunCommand(const ScriptCommand& c);
     bool Expect(const ScriptCommand& c, const std::string& found, bool ok);
+    bool TapAt(const ScriptCommand& c, std::optional<Vec2> at);
     void Fail(const ScriptCommand& c, const std::string& what);
     std::string PhaseText() const;
 

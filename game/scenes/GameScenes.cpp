@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/StageBuilder.h"
+#include "game/scenes/UiBuilder.h"
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputBehaviour.h"
@@ -46,6 +47,7 @@ ViewController& BuildView(Scene& scene) {
 void GameScenes::RegisterAll() {
     SceneManager::Instance().Register(MAIN_SCENE, BuildMainScene);
     SceneParts::RegisterViewTemplates();
+    UiBuilder::RegisterTemplates();
 }
 
 void GameScenes::BuildMainScene(Scene& scene) {
@@ -59,7 +61,7 @@ void GameScenes::BuildMainScene(Scene& scene) {
     cameraController.mainCamera = cameras.main;
     cameraController.backgroundCamera = cameras.background;
     GameObject& ui = scene.CreateObject("UiController");
-    ui.AddComponent<UiController>();
+    UiBuilder::Build(scene, ui.AddComponent<UiController>(), ui);
     ViewController& view = BuildView(scene);
     scene.CreateObject("Input").AddComponent<InputBehaviour>().mainCamera = cameras.main->GetComponent<Camera>();
 

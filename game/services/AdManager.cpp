@@ -58,6 +58,10 @@ void AdManager::ShowInterstitialAd(std::function<void()> cb) {
     if (cb) cb();
 }
 
+bool AdManager::IsRewardedAdReady() const { return false; }
+
+void AdManager::ShowRewardedAd(std::function<void()>, std::function<void()>) {}
+
 void AdManager::ResetForTests() {
     _isInit = false;
     _gc = nullptr;

@@ -28,6 +28,10 @@ public:
     // nothing can be shown.
     void ShowInterstitialAd(std::function<void()> cb);
     bool IsEnabled() const { return _isInit; }
+    // Whether a rewarded ad is loaded and can be shown now.
+    bool IsRewardedAdReady() const;
+    // Shows the rewarded ad; `successCb` when the reward is earned, `closeCb` when it closes.
+    void ShowRewardedAd(std::function<void()> successCb, std::function<void()> closeCb);
 
     void ResetForTests();
 

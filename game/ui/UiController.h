@@ -1,40 +1,52 @@
 #pragma once
-// The UI sub-controller: the overlay's controls per phase and level, the windows it opens
-// and the transition between plays. This first version keeps the transition's state and
-// timing itself (a covering or uncovering wipe lasts 0.58 s) and records the help as shown.
+// The UI sub-controller: the overlay's controls per phase and level, the layout that keeps
+// them inside the game area, the windows it opens and the transition panel it drives.
 
+#include <functional>
+
+#include "engine/core/Math.h"
 #include "game/flow/AbstractSubController.h"
+#include "game/ui/LocalizationManager.h"
 
 class UiController : public AbstractSubController {
 public:
-    // Transition states, as the panel reports them.
-    enum TRANSITION : int { IDEL = 0, SHOW = 1, HIDE = 2 };
+    // Scene references.
+    GameObject* scoreText = nullptr;
+    GameObject* prevButton = nullptr;
+    GameObject* nextButton = nullptr;
+    GameObject* helpButton = nullptr;
+    GameObject* helpWindow = nullptr;
+    GameObject* continueWindow = nullptr;
+    GameObject* messageWindow = nullptr;
+    GameObject* transitionPanel = nullptr;
+    GameObject* tapToStartText = nullptr;
 
-    void ChangedPhase() override {}
-    void ChangedLevel() override {}
-    void ChangedDepth() override {}
-    void ChangedScreenSize() override {}
+    // Anchored positions of the overlay's controls, canvas units.
+    static constexpr Vec2 _SCORE_TEXT_POS{0, -80};
+    static constexpr Vec2 _PREV_BUTTON_POS{50, 0};
+    static constexpr Vec2 _NEXT_BUTTON_POS{-50, 0};
+    static constexpr Vec2 _HELP_BUTTON_POS{-60, -90};
+    static constexpr Vec2 _TAP_TO_START_TEXT_POS{0, 135};
+
+    void ChangedPhase() override;
+    void ChangedLevel() override;
+    void ChangedDepth() override;
+    void ChangedScreenSize() override;
 
     void OnClickPrevButton();
     void OnClickNextButton();
     void OnClickHelpButton() { OnClickHelpButton(false, -1); }
-    // Opens the help window; with `isAutoStart`, closing it starts play.
+    // Opens the help window; with `isAutoStart`, closing it starts play. Page < 1 keeps the
+    // window's current page.
     void OnClickHelpButton(bool isAutoStart, int page);
-    void ShowContinueWindow() {}
+    void ShowContinueWindow();
+    void ShowMessageWindow(int textKey, std::function<void()> okCb, std::function<void()> closeCb);
 
-    // The transition panel.
-    bool IsTransitionPanelIdel() const { return _transitionState == IDEL; }
+    bool IsTransitionPanelIdel() const;
     void TransitionPanelShow();
     void TransitionPanelHide();
-    // Seconds one wipe lasts: 0.01 per diagonal of the 18 x 40 tiles.
-    float GetTransitionPanelEffectTime() const { return 0.01f * (18 + 40); }
-    int TransitionState() const { return _transitionState; }
-    // Whether the panel covers the screen (after a show, until a hide ends).
-    bool IsTransitionPanelActive() const { return _transitionActive; }
+    float GetTransitionPanelEffectTime() const;
 
 private:
-    void _StartTransition(int state, bool activeAfter);
-
-    int _transitionState = IDEL;
-    bool _transitionActive = false;
+    void _SetScoreText();
 };

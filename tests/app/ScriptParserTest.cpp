@@ -47,7 +47,8 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
         {"until phase PLAY timeout 0\n", "1: until phase the only option is 'timeout S'"},
         {"expect level\n", "1: expect level needs a whole number"},
         {"expect colour red\n", "1: unknown command 'expect'"},
-        {"\n\nclick HelpButton\n", "3: 'click' is not available in this build yet"},
+        {"\n\nexpect window help ajar\n", "3: expect window needs a window name and open or closed"},
+        {"click\n", "1: click needs one name"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -95,7 +95,7 @@ TEST_F(E2e, ASecondRunOnTheSameDataFolderKeepsTheProgress) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "settings.json") << R"({"current_level": 40, "unlocked_level": 2, "is_showed_help2": 1})";
     const fs::path firstScript = WriteScript(
-        "until phase STAGE_SELECT timeout 1\nexpect level 20\ntap 100 400\nframes 3\nexpect phase STAGE_SELECT\n");
+        "until phase STAGE_SELECT timeout 1\nexpect level 20\nwait 0.6\ntap 100 400\nframes 3\nexpect phase STAGE_SELECT\n");
     const RunResult first = Depthrun("--script " + Quote(firstScript.string()) + " " + DataDir());
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_FALSE(first.Of("save").empty());

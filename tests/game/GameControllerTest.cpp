@@ -14,7 +14,7 @@
 #include "game/play/PlayerBehaviour.h"
 #include "game/services/AdManager.h"
 #include "game/services/SaveManager.h"
-#include "game/ui/UiController.h"
+#include "game/ui/TransitionPanelBehaviour.h"
 #include "sdk/ads/MobileAds.h"
 #include "tests/support/TestGame.h"
 
@@ -41,6 +41,7 @@ std::function<void()> Saved(int level, int unlocked, bool help, bool help2) {
 // Taps the open screen on stage select until play starts.
 void StartPlay(TestGame& game) {
     ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    game.WaitForPanel();
     game.Tap(100, 400);
     ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 10));
 }
@@ -110,13 +111,18 @@ TEST(GameController, RefitsWhenTheWindowIsResized) {
 TEST(GameController, FirstTapEverOpensTheHelpInsteadOfPlaying) {
     TestGame game;
     ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    game.WaitForPanel();
     game.Tap(100, 400);
     game.Frames(5);
     EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
     EXPECT_TRUE(SaveManager::Instance().IsShowedHelp());
     EXPECT_TRUE(game.trace().Of("analytics").empty());
+    EXPECT_EQ(game.trace().Of("window").back()["name"], "help");
 
-    game.Tap(100, 400);
+    game.Tap(100, 400);  // on the window's backdrop: not a screen tap
+    game.Frames(5);
+    EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
+    ASSERT_TRUE(game.Click("HelpWindow/CloseButton"));
     ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
     const auto starts = game.trace().Of("analytics");
     ASSERT_EQ(starts.size(), 1u);
@@ -127,9 +133,13 @@ TEST(GameController, FirstTapEverOpensTheHelpInsteadOfPlaying) {
 TEST(GameController, FromLevelThreeTheFourthHelpPageComesFirstOnce) {
     TestGame withoutHelp2(450, 800, Saved(3, 3, true, false));
     ASSERT_TRUE(withoutHelp2.RunUntilPhase(GC::STAGE_SELECT));
+    withoutHelp2.WaitForPanel();
     withoutHelp2.Tap(100, 400);
     withoutHelp2.Frames(5);
     EXPECT_EQ(withoutHelp2.gc().Phase(), GC::STAGE_SELECT);
+    EXPECT_TRUE(SaveManager::Instance().IsShowedHelp2());  // the window opened on page 4
+    EXPECT_TRUE(withoutHelp2.Click("HelpWindow/CloseButton"));
+    EXPECT_TRUE(withoutHelp2.RunUntilPhase(GC::PLAY, 5));
 
     TestGame withHelp2(450, 800, Saved(3, 3, true, true));
     StartPlay(withHelp2);
@@ -141,6 +151,7 @@ TEST(GameController, FromLevelThreeTheFourthHelpPageComesFirstOnce) {
 TEST(GameController, TapOnTheCentreLineStartsNothing) {
     TestGame game(450, 800, Saved(1, 1, true, false));
     ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    game.WaitForPanel();
     game.Tap(225, 400);
     game.Frames(5);
     EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
@@ -154,9 +165,9 @@ TEST(GameController, GameOverWithoutContinueWipesAfterOneSecondAndReEnters) {
     KillPlayer();
     game.Frames(1);
     const long long seen = Time::FrameCount();  // the frame whose play handler saw the death
-    auto& ui = Find<UiController>("UiController");
+    auto& panel = Find<TransitionPanelBehaviour>("TransitionPanel");
 
-    game.RunUntil([&] { return ui.TransitionState() == UiController::SHOW; });
+    game.RunUntil([&] { return panel.State() == TransitionPanelBehaviour::SHOW; });
     EXPECT_EQ(Time::FrameCount(), seen + 60);  // 1 s at 60 fps
     EXPECT_EQ(game.trace().FrameOf("se", "id", 13), seen + 60);  // the wipe's sound
 

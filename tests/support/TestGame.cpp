@@ -1,6 +1,7 @@
 #include "tests/support/TestGame.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "app/ScenePoints.h"
 #include "engine/core/Random.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/SpriteSheet.h"
@@ -122,6 +123,20 @@ void TestGame::Tap(float x, float y) {
     Input::QueueDown({x, y});
     Input::QueueUp({x, y});
     Frames(2);
+}
+
+bool TestGame::Click(const std::string& path) {
+    const auto at = ScenePoints::CentreOf(path);
+    if (!at) return false;
+    Tap(at->x, at->y);
+    return true;
+}
+
+void TestGame::WaitForPanel() {
+    RunUntil([] {
+        GameObject* panel = SceneManager::Instance().ActiveScene()->Find("TransitionPanel");
+        return !panel || !panel->activeInHierarchy();
+    }, 120);
 }
 
 GameController& TestGame::gc() const {

@@ -46,6 +46,10 @@ public:
     bool RunUntilPhase(int phase, int maxFrames = 6000);
     // A tap: pointer down in this frame, up in the next (two frames run).
     void Tap(float x, float y);
+    // Taps the centre of the active UI object with that name or path; false when none.
+    bool Click(const std::string& path);
+    // Runs frames until the transition panel has finished its wipe (taps go through again).
+    void WaitForPanel();
 
     GameController& gc() const;
     HeadlessBackend& backend() { return backend_; }

@@ -1,0 +1,22 @@
+#include "game/play/EffectTapBehaviour.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+void EffectTapBehaviour::Start() {
+    _t = 0.0f;
+    _startSize = {1, 1, 1};
+    _endSize = {2, 2, 1};
+}
+
+void EffectTapBehaviour::Update() {
+    _t += Time::Delta();
+    const float p = std::min(_t / _lifeTime, 1.0f);
+    const float k = std::clamp(std::sin(p * 3.14159265f * 0.5f), 0.0f, 1.0f);
+    if (e04) e04->transform().localScale(_startSize + (_endSize - _startSize) * k);
+    if (_t > _lifeTime) gameObject().scene()->Destroy(gameObject());
+}

@@ -1,0 +1,205 @@
+#include "game/scenes/UiBuilder.h"
+
+#include <string>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/flow/Define.h"
+#include "game/play/ControllerUiBehaviour.h"
+#include "game/play/EffectTapBehaviour.h"
+#include "game/play/ScreenBehaviour.h"
+#include "game/ui/BlinkTextBehaviour.h"
+#include "game/ui/ContinueWindowBehaviour.h"
+#include "game/ui/HelpWindowBehaviour.h"
+#include "game/ui/MessageWindowBehaviour.h"
+#include "game/ui/ScoreTextBehaviour.h"
+#include "game/ui/TransitionPanelBehaviour.h"
+#include "game/ui/UiController.h"
+
+namespace {
+
+const Color kPanel = Color::Hex(0x1d2540, 0.96f);
+const Color kButton = Color::Hex(0x3b6fd8);
+const Color kWhite = Color::Hex(0xffffff);
+
+// Anchored to a point of the parent with the pivot at its own centre: `position` is where
+// its centre lies from that point.
+RectTransformDef Centred(Vec2 anchor, Vec2 position, Vec2 size) {
+    RectTransformDef def = RectTransformDef::At(anchor, position, size);
+    def.pivot = {0.5f, 0.5f};
+    return def;
+}
+
+GameObject& Node(Scene& scene, GameObject* parent, const std::string& name, const RectTransformDef& def) {
+    GameObject& o = scene.CreateObject(name, parent);
+    o.AddComponent<RectTransform>(def);
+    return o;
+}
+
+Text& Label(GameObject& o, const std::string& text, float size, HorizontalAlign h = HorizontalAlign::Center,
+            VerticalAlign v = VerticalAlign::Middle) {
+    auto& label = o.AddComponent<Text>(text);
+    label.fontSize = size;
+    label.horizontalAlign = h;
+    label.verticalAlign = v;
+    label.color = kWhite;
+    return label;
+}
+
+UiImage& Fill(GameObject& o, Color color) {
+    auto& image = o.AddComponent<UiImage>();
+    image.color = color;
+    return image;
+}
+
+// A button: a coloured plate with a centred label; `onClick` is its listener.
+GameObject& MakeButton(Scene& scene, GameObject& parent, const std::string& name, const RectTransformDef& def,
+                       const std::string& caption, float fontSize, std::function<void()> onClick, Color plate = kButton) {
+    GameObject& b = Node(scene, &parent, name, def);
+    Fill(b, plate);
+    auto& button = b.AddComponent<Button>();
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    Label(Node(scene, &b, "Label", RectTransformDef::Stretch()), caption, fontSize);
+    return b;
+}
+
+// A window: a dimmed backdrop over the whole canvas and a centred panel; returns the panel.
+GameObject& MakeWindow(Scene& scene, GameObject& canvas, const char* name, Vec2 panelSize, GameObject*& window) {
+    window = &Node(scene, &canvas, name, RectTransformDef::Stretch());
+    Fill(*window, Color(0, 0, 0, 0.55f));
+    GameObject& panel = Node(scene, window, "Panel", RectTransformDef::At({0.5f, 0.5f}, {0, 0}, panelSize));
+    Fill(panel, kPanel);
+    return panel;
+}
+
+void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
+    GameObject* window = nullptr;
+    GameObject& panel = MakeWindow(scene, canvas, "HelpWindow", {400, 560}, window);
+    auto& help = window->AddComponent<HelpWindowBehaviour>();
+    Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -40}, {360, 50})), "HOW TO PLAY", 30);
+    GameObject& clip = Node(scene, &panel, "Pages", Centred({0.5f, 0.5f}, {0, 10}, {360, 380}));
+    help.content = &Node(scene, &clip, "Content", RectTransformDef::At({0, 0.5f}, {0, 0}, {360, 380}));
+    GameObject** lists[] = {&help.helpList1, &help.helpList2, &help.helpList3, &help.helpList4};
+    Text** texts[] = {&help.help1Text, &help.help2Text, &help.help3Text, &help.help4Text};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& page = Node(scene, help.content, "Page" + std::to_string(i + 1),
+                                RectTransformDef::At({0, 0.5f}, {HelpWindowBehaviour::_SCROLL_SIZE_BY_PAGE * static_cast<float>(i), 0}, {360, 380}));
+        Text& text = Label(Node(scene, &page, "Text", RectTransformDef::Stretch()), "", 22, HorizontalAlign::Left, VerticalAlign::Top);
+        text.lineSpacing = 1.3f;
+        text.raycastTarget = false;
+        *texts[i] = &text;
+        *lists[i] = &page;
+    }
+    help.pagerText = &Label(Node(scene, &panel, "Pager", Centred({0.5f, 0}, {0, 110}, {200, 40})), "(1/3)", 22);
+    help.prevButton = &MakeButton(scene, panel, "PrevButton", Centred({0, 0}, {60, 110}, {70, 50}), "<", 28,
+                                  [&help] { help.OnClickPrevButton(); });
+    help.nextButton = &MakeButton(scene, panel, "NextButton", Centred({1, 0}, {-60, 110}, {70, 50}), ">", 28,
+                                  [&help] { help.OnClickNextButton(); });
+    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 45}, {200, 56}), "OK", 26,
+               [&help] { help.OnClickCloseButton(); });
+    window->SetActive(false);
+    ui.helpWindow = window;
+}
+
+void BuildContinueWindow(Scene& scene, GameObject& canvas, UiController& ui, GameObject& uiObject) {
+    GameObject* window = nullptr;
+    GameObject& panel = MakeWindow(scene, canvas, "ContinueWindow", {380, 300}, window);
+    auto& cont = window->AddComponent<ContinueWindowBehaviour>();
+    cont.uiController = &uiObject;
+    cont.titleText = &Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -55}, {340, 60})), "CONTINUE?", 32);
+    cont.adButton = &MakeButton(scene, panel, "AdButton", Centred({0.5f, 0.5f}, {0, -10}, {260, 70}), "\u25B6 AD", 30, nullptr,
+                                Color::Hex(0x2fb36a));
+    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 50}, {200, 50}), "NO THANKS", 22,
+               [&cont] { cont.OnClickCloseButton(); }, Color::Hex(0x6a6f80));
+    window->SetActive(false);
+    ui.continueWindow = window;
+}
+
+void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
+    GameObject* window = nullptr;
+    GameObject& panel = MakeWindow(scene, canvas, "MessageWindow", {380, 300}, window);
+    auto& message = window->AddComponent<MessageWindowBehaviour>();
+    GameObject& text = Node(scene, &panel, "Text", Centred({0.5f, 1}, {0, -95}, {340, 150}));
+    Label(text, "", 22).raycastTarget = false;
+    message.messageText = &text;
+    message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 56}), "OK", 26, nullptr);
+    message.closeButton = &MakeButton(scene, panel, "CloseButton", Centred({1, 1}, {-30, -30}, {44, 44}), "\u00D7", 28,
+                                      nullptr, Color::Hex(0x6a6f80));
+    window->SetActive(false);
+    ui.messageWindow = window;
+}
+
+void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui) {
+    GameObject& score = Node(scene, &canvas, "ScoreText", Centred({0.5f, 1}, UiController::_SCORE_TEXT_POS, {420, 60}));
+    Label(score, "LEVEL:1", 36).raycastTarget = false;
+    score.AddComponent<ScoreTextBehaviour>();
+    ui.scoreText = &score;
+    ui.prevButton = &MakeButton(scene, canvas, "PrevButton", Centred({0, 0.5f}, UiController::_PREV_BUTTON_POS, {64, 96}), "<", 40,
+                                [&ui] { ui.OnClickPrevButton(); });
+    ui.nextButton = &MakeButton(scene, canvas, "NextButton", Centred({1, 0.5f}, UiController::_NEXT_BUTTON_POS, {64, 96}), ">", 40,
+                                [&ui] { ui.OnClickNextButton(); });
+    ui.helpButton = &MakeButton(scene, canvas, "HelpButton", Centred({1, 1}, UiController::_HELP_BUTTON_POS, {64, 64}), "?", 36,
+                                [&ui] { ui.OnClickHelpButton(); });
+    GameObject& tap = Node(scene, &canvas, "TapToStartText", Centred({0.5f, 0}, UiController::_TAP_TO_START_TEXT_POS, {420, 50}));
+    Label(tap, "TAP TO START", 30).raycastTarget = false;
+    auto& blink = tap.AddComponent<BlinkTextBehaviour>();
+    blink.blink_speed = 5.0f;
+    blink.blink_base = 0.6f;
+    blink.blink_range = 0.4f;
+    ui.tapToStartText = &tap;
+}
+
+GameObject& BuildStick(Scene& scene, GameObject& canvas) {
+    GameObject& stick = Node(scene, &canvas, "ControllerUi", Centred({0.5f, 0.5f}, {0, 0}, {200, 36}));
+    Fill(stick, Color(1, 1, 1, 0.25f)).raycastTarget = false;
+    GameObject& knob = Node(scene, &stick, "TopSp", Centred({0.5f, 0.5f}, {0, 0}, {56, 56}));
+    Fill(knob, Color(1, 1, 1, 0.6f)).raycastTarget = false;
+    stick.AddComponent<ControllerUiBehaviour>().topSp = &knob;
+    stick.SetActive(false);
+    return stick;
+}
+
+}  // namespace
+
+void UiBuilder::RegisterTemplates() {
+    const std::string folder = Define::PATH_PREFABS;
+    Resources::RegisterTemplate(folder + "Ui/BlackTile", [] {
+        auto tile = std::make_unique<GameObject>("BlackTile");
+        tile->AddComponent<RectTransform>(RectTransformDef::At({0, 0}, {0, 0}, {20, 20})).pivot({0.5f, 0.5f});
+        tile->AddComponent<UiImage>().color = Color(0, 0, 0, 1);
+        return tile;
+    });
+    Resources::RegisterTemplate(folder + "Ui/EffectTap", [] {
+        auto ripple = std::make_unique<GameObject>("EffectTap");
+        ripple->AddComponent<RectTransform>(RectTransformDef::At({0, 0}, {0, 0}, {1, 1}));
+        auto ring = std::make_unique<GameObject>("Ring");
+        ring->AddComponent<RectTransform>(RectTransformDef::At({0.5f, 0.5f}, {0, 0}, {40, 40}));
+        auto& image = ring->AddComponent<UiImage>();
+        image.color = Color(1, 1, 1, 0.45f);
+        image.raycastTarget = false;
+        GameObject& r = ripple->AddChild(std::move(ring));
+        ripple->AddComponent<EffectTapBehaviour>().e04 = &r;
+        return ripple;
+    });
+}
+
+GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObject) {
+    GameObject& canvas = Node(scene, nullptr, "Canvas", RectTransformDef::Stretch());
+    canvas.AddComponent<Canvas>();
+    auto& screen = canvas.AddComponent<ScreenBehaviour>();
+    screen.effectTapPrefab = Resources::LoadTemplate(std::string(Define::PATH_PREFABS) + "Ui/EffectTap");
+    screen.controllerUi = &BuildStick(scene, canvas);
+    BuildStageSelectControls(scene, canvas, ui);
+    BuildHelpWindow(scene, canvas, ui);
+    BuildContinueWindow(scene, canvas, ui, uiObject);
+    BuildMessageWindow(scene, canvas, ui);
+    GameObject& panel = Node(scene, &canvas, "TransitionPanel", RectTransformDef::Stretch());
+    panel.AddComponent<TransitionPanelBehaviour>();
+    ui.transitionPanel = &panel;
+    return canvas;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The main scene's overlay, built as scene data: the canvas with the screen controls, the
+// level text and buttons, the tap-to-start text, the help, continue and message windows and
+// the transition panel; and the UI object templates ("Ui/BlackTile", "Ui/EffectTap").
+
+class GameObject;
+class Scene;
+class UiController;
+
+class UiBuilder {
+public:
+    static void RegisterTemplates();
+    // Builds the overlay and fills the UI controller's references. `uiObject` carries it.
+    static GameObject& Build(Scene& scene, UiController& ui, GameObject& uiObject);
+};

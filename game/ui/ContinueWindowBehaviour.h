@@ -1,0 +1,30 @@
+#pragma once
+// The continue window after a fall with continues left: a rewarded ad buys a continue,
+// closing ends the play.
+
+#include "game/ui/BaseWindowBehaviour.h"
+
+class GameController;
+class Text;
+
+class ContinueWindowBehaviour : public BaseWindowBehaviour {
+public:
+    Text* titleText = nullptr;
+    GameObject* adButton = nullptr;
+    // The UI controller, for the error message when no ad can be shown (scene data).
+    GameObject* uiController = nullptr;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // "CONTINUE? (curent/max)".
+    void SetTitleText(int curent, int max);
+    void OnClickCloseButton() override;
+
+private:
+    void _OnClickAdButton();
+    void _RewardVideoSuccess();
+
+    GameController* _gc = nullptr;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The help window: up to four pages 600 canvas units apart that slide horizontally, a pager
+// "(n/m)", page buttons; closing an automatically opened window starts play.
+
+#include "engine/core/Math.h"
+#include "game/ui/BaseWindowBehaviour.h"
+
+class Text;
+
+class HelpWindowBehaviour : public BaseWindowBehaviour {
+public:
+    static constexpr int _SCROLL_SIZE_BY_PAGE = 600;
+
+    GameObject* helpList1 = nullptr;
+    GameObject* helpList2 = nullptr;
+    GameObject* helpList3 = nullptr;
+    GameObject* helpList4 = nullptr;
+    Text* help1Text = nullptr;
+    Text* help2Text = nullptr;
+    Text* help3Text = nullptr;
+    Text* help4Text = nullptr;
+    Text* pagerText = nullptr;
+    GameObject* content = nullptr;
+    GameObject* prevButton = nullptr;
+    GameObject* nextButton = nullptr;
+
+    void IsAutoStart(bool on) { _isAutoStart = on; }
+    int Page() const { return _page; }
+    Vec2 CurrentScrollPos() const { return _currentScrollPos; }
+    Vec2 TargetScrollPos() const { return _targetScrollPos; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    void ReStert(int p);
+    void OnClickPrevButton();
+    void OnClickNextButton();
+    void OnClickCloseButton() override;
+
+private:
+    int _GetMaxPage() const;
+    void _SetupPage(int page);
+    void _ApplyScroll();
+
+    int _page = 0;
+    Vec2 _currentScrollPos;
+    Vec2 _targetScrollPos;
+    bool _isAutoStart = false;
+};

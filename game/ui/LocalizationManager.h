@@ -1,0 +1,35 @@
+#pragma once
+// Every text shown in a window and the store addresses, in English and Japanese. The
+// language is chosen once, from the system language (Japanese or else English).
+
+#include <array>
+#include <string>
+
+class LocalizationManager {
+public:
+    enum TEXT_ID : int {
+        HELP_1 = 0, HELP_2, HELP_3, HELP_4,
+        URL_IOS_COMPANY, URL_ANDROID_COMPANY, URL_IOS_MOBRA, URL_ANDROID_MOBRA,
+        URL_IOS_TIKKAVO, URL_ANDROID_TIKKAVO, URL_IOS_PELDRIX, URL_ANDROID_PELDRIX,
+        IN_HOUSE_ADS_BUTTON_CLOSE, IN_HOUSE_ADS_BUTTON_OK,
+        IN_HOUSE_ADS_MOBRA_TITLE, IN_HOUSE_ADS_MOBRA_SUB_TITLE,
+        IN_HOUSE_ADS_TIKKAVO_TITLE, IN_HOUSE_ADS_TIKKAVO_SUB_TITLE,
+        ERROR_1,
+        NUM
+    };
+    enum LANGUAGE_ID : int { EN = 0, JA = 1, LANGUAGE_NUM = 2 };
+
+    static LocalizationManager& Instance();
+    // Chooses the language again from the system language (tests, --lang).
+    static void ResetForTests();
+
+    // The text of an id in the chosen language ("" for an id outside the table).
+    const std::string& GetText(int textId) const;
+    bool IsLanguageId(int lId) const { return lId == _languageId; }
+    int LanguageId() const { return _languageId; }
+
+private:
+    LocalizationManager();
+    static const std::array<std::array<std::string, NUM>, LANGUAGE_NUM>& _LOCALIZED_TEXT_ARY();
+    int _languageId = EN;
+};

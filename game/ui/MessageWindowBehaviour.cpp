@@ -1,0 +1,41 @@
+#include "game/ui/MessageWindowBehaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/ui/LocalizationManager.h"
+#include "game/ui/WindowTrace.h"
+
+void MessageWindowBehaviour::Awake() {
+    if (auto* b = closeButton ? closeButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { OnClickCloseButton(); });
+    if (auto* b = okButton ? okButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { _OnClickOkButton(); });
+}
+
+void MessageWindowBehaviour::OnEnable() { WindowTrace::Changed("message", true); }
+void MessageWindowBehaviour::OnDisable() { WindowTrace::Changed("message", false); }
+
+void MessageWindowBehaviour::Setup(int textKey, std::function<void()> okCb, std::function<void()> closeCb) {
+    _okCb = std::move(okCb);
+    _closeCb = std::move(closeCb);
+    if (auto* text = messageText ? messageText->GetComponent<Text>() : nullptr) {
+        text->text = LocalizationManager::Instance().GetText(textKey);
+    }
+}
+
+void MessageWindowBehaviour::OnClickCloseButton() {
+    if (_closeCb) {
+        auto cb = std::move(_closeCb);
+        _closeCb = nullptr;
+        cb();
+    }
+    BaseWindowBehaviour::OnClickCloseButton();
+}
+
+void MessageWindowBehaviour::_OnClickOkButton() {
+    if (_okCb) {
+        auto cb = std::move(_okCb);
+        _okCb = nullptr;
+        cb();
+    }
+    BaseWindowBehaviour::OnClickCloseButton();
+}

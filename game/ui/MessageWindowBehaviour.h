@@ -1,0 +1,27 @@
+#pragma once
+// A message box with a text from the text table, an OK and a close button, each with an
+// optional callback that is called once.
+
+#include <functional>
+
+#include "game/ui/BaseWindowBehaviour.h"
+
+class MessageWindowBehaviour : public BaseWindowBehaviour {
+public:
+    GameObject* messageText = nullptr;
+    GameObject* closeButton = nullptr;
+    GameObject* okButton = nullptr;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void Setup(int textKey, std::function<void()> okCb, std::function<void()> closeCb);
+    void OnClickCloseButton() override;
+
+private:
+    void _OnClickOkButton();
+
+    std::function<void()> _okCb;
+    std::function<void()> _closeCb;
+};
