@@ -6,6 +6,7 @@
 #include "engine/render/AnimationController.h"
 #include "engine/render/SpriteSheet.h"
 #include "game/stage/StagePieceLibrary.h"
+#include "game/ui/LocalizationManager.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -46,6 +47,7 @@ void ResetAllServices() {
     StagePieceLibrary::Unload();
     Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
     SystemLanguage::Reset();
+    LocalizationManager::ResetForTests();
     Trace::ClearWriter();
     Random::Seed(1);
 }
