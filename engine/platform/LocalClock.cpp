@@ -108,3 +108,20 @@ std::optional<LocalDateTime> LocalClock::Parse(const std::string& text, const st
     if (static_cast<std::size_t>(used) != text.size() || !Valid(t)) return std::nullopt;
     return t;
 }
+
+std::string LocalClock::FormatIso(const LocalDateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return text;
+}
+
+std::optional<LocalDateTime> LocalClock::ParseIso(const std::string& text) {
+    LocalDateTime t;
+    int used = 0;
+    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &t.year, &t.month, &t.day, &t.hour,
+                                         &t.minute, &t.second, &used) != 6) {
+        return std::nullopt;
+    }
+    if (used != 19 || !Valid(t)) return std::nullopt;
+    return t;
+}

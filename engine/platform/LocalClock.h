@@ -27,4 +27,7 @@ public:
     // `culture` is a language code ("en", "ja", ...); every other than "ja" writes as "en".
     static std::string Format(const LocalDateTime& t, const std::string& culture);
     static std::optional<LocalDateTime> Parse(const std::string& text, const std::string& culture);
+    // The invariant form for storage, the same in every culture: "2026-12-22T21:05:07".
+    static std::string FormatIso(const LocalDateTime& t);
+    static std::optional<LocalDateTime> ParseIso(const std::string& text);
 };

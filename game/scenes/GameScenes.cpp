@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -25,9 +26,24 @@ void BuildSound(Scene& scene) {
     bgm.audioSource = &sound.AddComponent<AudioSource>();
     bgm.audioSource->loop = true;
     bgm.audioSource->volume = 0.5f;
+    bgm.bgm_001 = SoundBank::Load("Sounds/bgm_001");
     auto& se = sound.AddComponent<SeList>();
     se.audioSource = &sound.AddComponent<AudioSource>();
     se.audioSource->loop = false;
+    se.se_001 = SoundBank::Load("Sounds/se_001");
+    se.se_002 = SoundBank::Load("Sounds/se_002");
+    se.se_003 = SoundBank::Load("Sounds/se_003");
+    se.se_005 = SoundBank::Load("Sounds/se_005");
+    se.se_006 = SoundBank::Load("Sounds/se_006");
+    se.se_010 = SoundBank::Load("Sounds/se_010");
+    se.se_011 = SoundBank::Load("Sounds/se_011");
+    se.se_015 = SoundBank::Load("Sounds/se_015");
+    se.se_016 = SoundBank::Load("Sounds/se_016");
+    se.se_020 = SoundBank::Load("Sounds/se_020");
+    se.se_025 = SoundBank::Load("Sounds/se_025");
+    se.se_030 = SoundBank::Load("Sounds/se_030");
+    se.se_031 = SoundBank::Load("Sounds/se_031");
+    se.se_035 = SoundBank::Load("Sounds/se_035");
     auto& behaviour = sound.AddComponent<SoundBehaviour>();
     behaviour.bgm = &bgm;
     behaviour.se = &se;
@@ -46,6 +62,7 @@ ViewController& BuildView(Scene& scene) {
 
 void GameScenes::RegisterAll() {
     SceneManager::Instance().Register(MAIN_SCENE, BuildMainScene);
+    SceneManager::Instance().Register(LOADING_SCENE, BuildLoadingScene);
     SceneParts::RegisterViewTemplates();
     UiBuilder::RegisterTemplates();
 }
@@ -71,4 +88,8 @@ void GameScenes::BuildMainScene(Scene& scene) {
     gc.cameraController = &camera;
     gc.uiController = &ui;
     gc.viewController = &view.gameObject();
+}
+
+void GameScenes::BuildLoadingScene(Scene& scene) {
+    UiBuilder::BuildLoading(scene);
 }

@@ -13,7 +13,15 @@
 #include "game/play/ControllerUiBehaviour.h"
 #include "game/play/EffectTapBehaviour.h"
 #include "game/play/ScreenBehaviour.h"
+#include "engine/render/VideoPlayer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/render/SpriteSheet.h"
+#include "game/services/InHouseAdsController.h"
+#include "game/services/InHouseAdsModel.h"
 #include "game/ui/BlinkTextBehaviour.h"
+#include "game/ui/LocalizationManager.h"
+#include "game/ui/LoadingController.h"
+#include "game/ui/UiVideoClipBehaviour.h"
 #include "game/ui/ContinueWindowBehaviour.h"
 #include "game/ui/HelpWindowBehaviour.h"
 #include "game/ui/MessageWindowBehaviour.h"
@@ -93,6 +101,13 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
         text.lineSpacing = 1.3f;
         text.raycastTarget = false;
         *texts[i] = &text;
+        if (i == 0) {
+            // The first page shows the character running, as a short clip.
+            GameObject& clip = Node(scene, &page, "Clip", Centred({0.5f, 0}, {0, 90}, {120, 180}));
+            clip.AddComponent<RawImage>().raycastTarget = false;
+            clip.AddComponent<VideoPlayer>().SetClip("Sprites/player", "run");
+            clip.AddComponent<UiVideoClipBehaviour>();
+        }
         *lists[i] = &page;
     }
     help.pagerText = &Label(Node(scene, &panel, "Pager", Centred({0.5f, 0}, {0, 110}, {200, 40})), "(1/3)", 22);
@@ -154,6 +169,53 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
     ui.tapToStartText = &tap;
 }
 
+InHouseAdsModel::_AdData Catalogue(const char* app, int title, int subTitle, int ios, int android) {
+    InHouseAdsModel::_AdData ad;
+    const std::string sheet = "Sprites/inhouse";
+    ad.iconSp = SpriteSheets::Frame(sheet, std::string(app) + "_icon");
+    ad.titleTextKey = title;
+    ad.subTitleTextKey = subTitle;
+    ad.urlIosTextKey = ios;
+    ad.urlAndroidTextKey = android;
+    ad.mainSpAry = SpriteSheets::Load(sheet)->Sequence(app);
+    return ad;
+}
+
+void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
+    using L = LocalizationManager;
+    GameObject& window = Node(scene, &canvas, "InHouseAdsWindow", RectTransformDef::Stretch());
+    window.SetActive(false);  // hidden until the ad manager shows it
+    Fill(window, Color::Hex(0x0b1024, 0.97f));
+    GameObject& frame = Node(scene, &window, "Frame", Centred({0.5f, 0.5f}, {0, 0}, {450, 800}));
+    auto& model = window.AddComponent<InHouseAdsModel>();
+    model._adDataAry = {
+        Catalogue("mobra", L::IN_HOUSE_ADS_MOBRA_TITLE, L::IN_HOUSE_ADS_MOBRA_SUB_TITLE, L::URL_IOS_MOBRA, L::URL_ANDROID_MOBRA),
+        Catalogue("tikkavo", L::IN_HOUSE_ADS_TIKKAVO_TITLE, L::IN_HOUSE_ADS_TIKKAVO_SUB_TITLE, L::URL_IOS_TIKKAVO, L::URL_ANDROID_TIKKAVO),
+    };
+    GameObject& carousel = Node(scene, &frame, "Carousel", Centred({0.5f, 0.5f}, {0, 10}, {250, 444}));
+    model._mainImage01 = &Node(scene, &carousel, "MainImage01", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
+    model._mainImage02 = &Node(scene, &carousel, "MainImage02", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
+    for (GameObject* image : {model._mainImage01, model._mainImage02}) image->AddComponent<UiImage>().raycastTarget = false;
+
+    RectTransformDef headerDef = RectTransformDef::At({0.5f, 1}, {0, 0}, {450, 140});
+    model._headerArea = &Node(scene, &frame, "Header", headerDef);
+    Fill(*model._headerArea, kPanel);
+    model._appIconImage = &Node(scene, model._headerArea, "Icon", Centred({0, 0.5f}, {70, 0}, {96, 96}));
+    model._appIconImage->AddComponent<UiImage>();
+    model._appTitleText = &Node(scene, model._headerArea, "Title", RectTransformDef::At({0, 1}, {135, -20}, {300, 44}));
+    Label(*model._appTitleText, "", 30, HorizontalAlign::Left);
+    model._appSubTitleText = &Node(scene, model._headerArea, "SubTitle", RectTransformDef::At({0, 1}, {135, -66}, {300, 60}));
+    Label(*model._appSubTitleText, "", 18, HorizontalAlign::Left, VerticalAlign::Top);
+
+    model._footerArea = &Node(scene, &frame, "Footer", RectTransformDef::At({0.5f, 0}, {0, 0}, {450, 120}));
+    Fill(*model._footerArea, kPanel);
+    model._closeButton = &MakeButton(scene, *model._footerArea, "CloseButton", Centred({0.5f, 0.5f}, {-105, 0}, {180, 60}), "CLOSE", 24,
+                                     nullptr, Color::Hex(0x6a6f80));
+    model._okButton = &MakeButton(scene, *model._footerArea, "OkButton", Centred({0.5f, 0.5f}, {105, 0}, {180, 60}), "OPEN", 24, nullptr,
+                                  Color::Hex(0x2fb36a));
+    scene.CreateObject("InHouseAdsController").AddComponent<InHouseAdsController>()._InHouseAdsModel = &model;
+}
+
 GameObject& BuildStick(Scene& scene, GameObject& canvas) {
     GameObject& stick = Node(scene, &canvas, "ControllerUi", Centred({0.5f, 0.5f}, {0, 0}, {200, 36}));
     Fill(stick, Color(1, 1, 1, 0.25f)).raycastTarget = false;
@@ -165,6 +227,16 @@ GameObject& BuildStick(Scene& scene, GameObject& canvas) {
 }
 
 }  // namespace
+
+void UiBuilder::BuildLoading(Scene& scene) {
+    GameObject& canvas = Node(scene, nullptr, "Canvas", RectTransformDef::Stretch());
+    canvas.AddComponent<Canvas>();
+    Fill(canvas, Color::Hex(0x0b1024)).raycastTarget = false;
+    GameObject& text = Node(scene, &canvas, "NowLoadingText", Centred({0.5f, 0.5f}, {0, 0}, {400, 60}));
+    Text& label = Label(text, LoadingController::TextOf(0), 30, HorizontalAlign::Left);
+    label.raycastTarget = false;
+    scene.CreateObject("LoadingController").AddComponent<LoadingController>().nowLoadingText = &label;
+}
 
 void UiBuilder::RegisterTemplates() {
     const std::string folder = Define::PATH_PREFABS;
@@ -198,6 +270,7 @@ GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObjec
     BuildHelpWindow(scene, canvas, ui);
     BuildContinueWindow(scene, canvas, ui, uiObject);
     BuildMessageWindow(scene, canvas, ui);
+    BuildInHouseWindow(scene, canvas);
     GameObject& panel = Node(scene, &canvas, "TransitionPanel", RectTransformDef::Stretch());
     panel.AddComponent<TransitionPanelBehaviour>();
     ui.transitionPanel = &panel;

@@ -12,4 +12,6 @@ public:
     static void RegisterTemplates();
     // Builds the overlay and fills the UI controller's references. `uiObject` carries it.
     static GameObject& Build(Scene& scene, UiController& ui, GameObject& uiObject);
+    // The loading scene: a canvas with the animated loading text.
+    static void BuildLoading(Scene& scene);
 };

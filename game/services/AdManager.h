@@ -1,12 +1,29 @@
 #pragma once
-// The game's gateway to the ad network: initialises it, decides through the ad points when
-// a level clear earns an interstitial, and pauses the game while a network ad is open.
-// Network events are handed to the main thread before anything here is touched.
+// The game's gateway to the ad network: initialises it, keeps one interstitial and one
+// rewarded ad loaded, decides through the ad points when a level clear earns an
+// interstitial (network or in-house), shows rewarded ads for continues, and pauses the game
+// while a network ad is open.
+//
+// Network events arrive on the network's thread; the handlers only queue steps onto the
+// main-thread dispatcher, and every field here is read and written by those steps and the
+// public calls, all on the main thread.
 
+#include <concepts>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
+
+#include "game/services/InHouseAdsSlot.h"
 
 class GameController;
+
+namespace ads {
+class InterstitialAd;
+class RewardedAd;
+struct AdError;
+struct AdReward;
+}  // namespace ads
 
 class AdManager {
 public:
@@ -14,33 +31,112 @@ public:
     static constexpr int SHOW_INTERSTITIAL_AD_POINT = 1000;
 
     static AdManager& Instance();
+    ~AdManager();
 
     bool IsInit() const { return _isInit; }
+    // The main scene's game controller (not owned), paused while a network ad is open.
     void Gc(GameController* gc) { _gc = gc; }
-    // Called when that controller is destroyed, so that no event reaches a dead scene.
+    // Called when that controller is destroyed, so that no step reaches a dead scene.
     void ForgetGc(const GameController* gc);
+    // The in-house promotion window (not owned), asked first in every interstitial slot.
+    void InHouseAdsModel(InHouseAdsSlot* model);
+    // Called when that window is destroyed.
+    void ForgetInHouseAdsModel(const InHouseAdsSlot* model);
+    // The same for a window that has the two calls of InHouseAdsSlot without deriving from it.
+    template <class Window>
+        requires(!std::is_convertible_v<Window*, const InHouseAdsSlot*>) && requires(Window& w) {
+            { w.IsShowInHouseAd() } -> std::convertible_to<bool>;
+            w.Show(std::function<void()>{});
+        }
+    void InHouseAdsModel(Window* window);
+    template <class Window>
+        requires(!std::is_convertible_v<Window*, const InHouseAdsSlot*>)
+    void ForgetInHouseAdsModel(const Window* window);
 
-    // Initialises the network, or requests the ads that are missing once it is initialised.
+    // Before initialisation: starts it (again on every call until it completes). After:
+    // requests the interstitial and the rewarded ad when missing or failed; one still
+    // loading is left alone.
     void Setup();
     // Adds 30 points per depth reached; true (and 1000 points spent) when an interstitial is due.
     bool CheckInterstitialAd();
-    // Shows the interstitial of this slot and calls `cb` when it is closed, or at once when
-    // nothing can be shown.
+    // The interstitial slot: the in-house window if it takes it, else a loaded network
+    // interstitial (the game paused while it is open). `cb` (may be empty) runs when it has
+    // closed, with the game resumed, or at once when nothing can be shown.
     void ShowInterstitialAd(std::function<void()> cb);
-    bool IsEnabled() const { return _isInit; }
-    // Whether a rewarded ad is loaded and can be shown now.
-    bool IsRewardedAdReady() const;
-    // Shows the rewarded ad; `successCb` when the reward is earned, `closeCb` when it closes.
+    // Shows the loaded rewarded ad: `successCb` when the reward is earned, `closeCb` after the
+    // ad closed and the game resumed (either may be empty). Without a loaded ad nothing is
+    // stored and nothing called.
     void ShowRewardedAd(std::function<void()> successCb, std::function<void()> closeCb);
+    // Initialised, and the rewarded ad is loaded.
+    bool IsRewardedAdReady() const;
+    bool IsEnabled() const { return _isInit; }
 
+    // Back to a fresh process: uninitialised, no ads, no callbacks, nothing registered.
     void ResetForTests();
 
 private:
     AdManager();
-    void _HandleInitCompleteAction();
 
-    std::string _adUnitIdInterstitial;
-    std::string _adUnitIdRewarded;
+    void _RequestInterstitialAd();
+    void _RequestRewardedAd();
+
+    // Network thread: each queues one step onto the main thread.
+    void _HandleInitCompleteAction();
+    void _HandleInterstitialAdFailedToLoad(const ads::AdError& error);
+    void _HandleInterstitialAdOpening();
+    void _HandleInterstitialAdClosed();
+    void _HandleRewardedAdFailedToLoad(const ads::AdError& error);
+    void _HandleRewardedAdReward(const ads::AdReward& reward);
+    void _HandleRewardedAdOpening();
+    void _HandleRewardedAdClosed();
+
+    void _PauseGame(bool f);
+
+    // Lets a window without the InHouseAdsSlot base fill the slot.
+    template <class Window>
+    class _WindowSlot final : public InHouseAdsSlot {
+    public:
+        explicit _WindowSlot(Window* window) : window_(window) {}
+        bool IsShowInHouseAd() override { return window_->IsShowInHouseAd(); }
+        void Show(std::function<void()> cb) override { window_->Show(std::move(cb)); }
+
+    private:
+        Window* window_;
+    };
+
+    std::string _adUnitIdInterstitial = "unexpected_platform";
+    std::string _adUnitIdRewarded = "unexpected_platform";
     bool _isInit = false;
+    std::unique_ptr<ads::InterstitialAd> _interstitialAd;
+    bool _interstirialAdLoadFailed = false;
+    std::unique_ptr<ads::RewardedAd> _rewardedAd;
+    std::function<void()> _rewardedAdSuccessCb;
+    std::function<void()> _rewardedAdCloseCb;
+    bool _rewardedAdLoadFailed = false;
     GameController* _gc = nullptr;
+    InHouseAdsSlot* _inHouseAdsModel = nullptr;
+    std::unique_ptr<InHouseAdsSlot> _inHouseAdsWindowSlot;  // owns the bridge, when one is used
+    const void* _inHouseAdsWindow = nullptr;                 // the bridged window
 };
+
+template <class Window>
+    requires(!std::is_convertible_v<Window*, const InHouseAdsSlot*>) && requires(Window& w) {
+        { w.IsShowInHouseAd() } -> std::convertible_to<bool>;
+        w.Show(std::function<void()>{});
+    }
+void AdManager::InHouseAdsModel(Window* window) {
+    if (!window) {
+        InHouseAdsModel(nullptr);
+        return;
+    }
+    auto slot = std::make_unique<_WindowSlot<Window>>(window);
+    InHouseAdsModel(slot.get());
+    _inHouseAdsWindowSlot = std::move(slot);
+    _inHouseAdsWindow = window;
+}
+
+template <class Window>
+    requires(!std::is_convertible_v<Window*, const InHouseAdsSlot*>)
+void AdManager::ForgetInHouseAdsModel(const Window* window) {
+    if (window && _inHouseAdsWindow == window) InHouseAdsModel(nullptr);
+}

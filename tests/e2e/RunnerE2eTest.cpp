@@ -81,10 +81,11 @@ TEST_F(E2e, AFreshRunEntersThenSelectsLevelOne) {
     const RunResult run = Depthrun(Script("fresh_start.script") + " " + DataDir());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_GE(run.trace.size(), 4u);
-    EXPECT_EQ(run.trace[0], Json::parse(R"({"frame":1,"t":0.016667,"ev":"level","level":1})"));
+    // The loading scene's frame comes first; the main scene runs from frame 2.
+    EXPECT_EQ(run.trace[0], Json::parse(R"({"frame":2,"t":0.033333,"ev":"level","level":1})"));
     EXPECT_EQ(run.trace[1]["ev"], "depth");
-    EXPECT_EQ(run.trace[2], Json::parse(R"({"frame":1,"t":0.016667,"ev":"phase","phase":"ENTRY"})"));
-    EXPECT_EQ(run.trace[3], Json::parse(R"({"frame":2,"t":0.033333,"ev":"phase","phase":"STAGE_SELECT"})"));
+    EXPECT_EQ(run.trace[2], Json::parse(R"({"frame":2,"t":0.033333,"ev":"phase","phase":"ENTRY"})"));
+    EXPECT_EQ(run.trace[3], Json::parse(R"({"frame":3,"t":0.05,"ev":"phase","phase":"STAGE_SELECT"})"));
     EXPECT_EQ(run.Of("end").back()["reason"], "script");
     EXPECT_TRUE(run.Of("analytics").empty());
 }
@@ -211,4 +212,88 @@ TEST_F(E2e, ScriptsMayOnlyWatchWhileTheBotPlays) {
     const RunResult run = Depthrun("--autoplay --script " + Quote(WriteScript("wait 1\ntap 10 10\n").string()));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("with --autoplay a script may only wait"), std::string::npos) << run.err;
+}
+
+TEST_F(E2e, AHeadlessScreenshotIsAPngOfTheScreen) {
+    const fs::path png = dir / "shot.png";
+    const RunResult run = Depthrun("--screen 360x640 --lang ja --script " +
+                                   Quote(WriteScript("until phase STAGE_SELECT\nwait 0.7\nscreenshot " + png.string() + "\nframes 1\n").string()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string bytes = ReadFile(png);
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    const auto be32 = [&bytes](std::size_t at) {
+        return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24) |
+               (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+               (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+               static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 360u);  // IHDR width and height
+    EXPECT_EQ(be32(20), 640u);
+}
+
+TEST_F(E2e, TheWindowedBuildRunsWithoutADisplay) {
+    const fs::path png = dir / "window.png";
+    const fs::path trace = dir / "window.jsonl";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Quote(DEPTHRUN_BINARY) + " --max-seconds 1 " +
+                            DataDir() + " --trace " + Quote(trace.string()) + " --script " +
+                            Quote(WriteScript("until phase STAGE_SELECT\nscreenshot " + png.string() + "\nframes 2\n").string()) +
+                            " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(ReadFile(trace).find("\"STAGE_SELECT\""), std::string::npos);
+    EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
+}
+
+TEST_F(E2e, LevelOnePlayedByHandClearsAndUnlocksLevelTwo) {
+    const RunResult run = Depthrun(Script("level1_clear.script") + " --ads init=never " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> phases;
+    for (const Json& e : run.Of("phase")) phases.push_back(e["phase"]);
+    EXPECT_EQ(phases, (std::vector<std::string>{"ENTRY", "STAGE_SELECT", "PLAY", "CLEAR", "ENTRY", "STAGE_SELECT"}));
+    const auto analytics = run.Of("analytics");
+    ASSERT_EQ(analytics.size(), 2u);
+    EXPECT_EQ(analytics[1]["name"], "gameClear");
+    EXPECT_EQ(run.Of("level").back()["level"], 2);
+    EXPECT_TRUE(run.Of("dead").empty());
+    const Json saved = Json::parse(ReadFile(dir / "data" / "settings.json"));
+    EXPECT_EQ(saved["unlocked_level"], 2);
+    EXPECT_EQ(saved["current_level"], 2);
+}
+
+TEST_F(E2e, TheWrongRouteEndsInNeedlesAndAGameOver) {
+    const RunResult run = Depthrun(Script("level1_wrong_route.script") + " --ads init=never " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.Of("dead").size() >= 1, true);
+    const long long dead = run.Of("dead")[0]["frame"].get<long long>();  // the needle's frame: the play handler sees it then
+    long long wipe = -1;
+    for (const Json& e : run.Of("se")) {
+        if (e["id"] == 13 && e["frame"].get<long long>() > dead) {
+            wipe = e["frame"].get<long long>();
+            break;
+        }
+    }
+    EXPECT_EQ(wipe, dead + 60);  // 1 s at 60 fps
+    long long entry = -1;
+    for (const Json& e : run.Of("phase")) {
+        if (e["phase"] == "ENTRY" && e["frame"].get<long long>() > dead) entry = e["frame"].get<long long>();
+    }
+    EXPECT_EQ(entry, dead + 126);  // requested once 2.08 s have passed, entered a frame later
+    const auto analytics = run.Of("analytics");
+    ASSERT_EQ(analytics.size(), 2u);
+    EXPECT_EQ(analytics[1]["params"], Json::parse(R"({"level":1,"depth":0,"continue_count":0,"is_continued":false})"));
+}
+
+TEST_F(E2e, OnlyAPressOnTheCharacterJumps) {
+    const RunResult run = Depthrun(Script("jump_on_player.script") + " --ads init=never " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<long long> hops;  // the sound of leaving the ground
+    for (const Json& e : run.Of("se")) {
+        if (e["id"] == 3) hops.push_back(e["frame"].get<long long>());
+    }
+    ASSERT_EQ(hops.size(), 1u);
+    long long tapPlayer = 0;  // the frame after the second tap's press: a full second after the first
+    for (const Json& e : run.Of("phase")) {
+        if (e["phase"] == "PLAY") tapPlayer = e["frame"].get<long long>() + 36 + 1 + 36;
+    }
+    EXPECT_NEAR(static_cast<double>(hops[0]), static_cast<double>(tapPlayer), 3.0);
 }

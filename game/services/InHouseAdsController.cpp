@@ -1,0 +1,12 @@
+#include "game/services/InHouseAdsController.h"
+
+#include "engine/core/GameObject.h"
+#include "game/services/AdManager.h"
+#include "game/services/InHouseAdsModel.h"
+
+void InHouseAdsController::Awake() {
+    AdManager::Instance().InHouseAdsModel(_InHouseAdsModel);
+    if (_InHouseAdsModel) _InHouseAdsModel->gameObject().SetActive(false);
+}
+
+void InHouseAdsController::OnDestroy() { AdManager::Instance().ForgetInHouseAdsModel(_InHouseAdsModel); }

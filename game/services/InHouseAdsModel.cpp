@@ -1,0 +1,147 @@
+#include "game/services/InHouseAdsModel.h"
+
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/LocalClock.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/WebLink.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sequence.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Tween.h"
+#include "engine/ui/UiImage.h"
+#include "game/ui/LocalizationManager.h"
+#include "game/ui/WindowTrace.h"
+
+namespace {
+
+// The last showing time of an app, or nothing when it is missing or cannot be read.
+std::optional<LocalDateTime> StoredTime(const std::string& key) {
+    return LocalClock::ParseIso(SettingsStore::Instance().GetString(key));
+}
+
+void StoreNow(const std::string& key, const LocalDateTime& now) {
+    SettingsStore::Instance().SetString(key, LocalClock::FormatIso(now));
+    SettingsStore::Instance().Save();
+}
+
+void SetText(GameObject* o, const std::string& text) {
+    if (auto* t = o ? o->GetComponentInChildren<Text>() : nullptr) t->text = text;
+}
+
+void SetPicture(GameObject* o, const SpriteHandle& sprite) {
+    if (auto* image = o ? o->GetComponent<UiImage>() : nullptr) image->sprite = sprite;
+}
+
+RectTransform* Rect(GameObject* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
+
+void TraceInHouse(const char* what, int index) {
+    if (Trace::Enabled()) Trace::Emit("inhouse", {{"what", what}, {"index", index}});
+}
+
+}  // namespace
+
+std::string InHouseAdsModel::KeyOf(int index) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", index);
+    return std::string(_KEY_LAST_SHOW_TIME) + digits;
+}
+
+void InHouseAdsModel::Awake() {
+    if (auto* b = _closeButton ? _closeButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { _OnClickCloseButton(); });
+    if (auto* b = _okButton ? _okButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { _OnClickOkButton(); });
+}
+
+void InHouseAdsModel::OnEnable() { WindowTrace::Changed("inhouse", true); }
+void InHouseAdsModel::OnDisable() { WindowTrace::Changed("inhouse", false); }
+
+bool InHouseAdsModel::IsShowInHouseAd() {
+    // A newly listed app (or one whose stored time cannot be read) first waits one interval.
+    const int count = static_cast<int>(_adDataAry.size());
+    for (int i = 0; i < count; ++i) {
+        if (!StoredTime(KeyOf(i))) StoreNow(KeyOf(i), LocalClock::Now());
+    }
+    if (draw() >= _SHOW_RATE) return false;
+    for (int j = 0; j < count; ++j) {
+        const LocalDateTime now = LocalClock::Now();
+        const LocalDateTime last = StoredTime(KeyOf(j)).value_or(LocalDateTime::Min());
+        if (now.ToSeconds() > last.ToSeconds() + _SHOW_INTERVAL_TIME) {
+            StoreNow(KeyOf(j), now);
+            _showAdIndex = j;
+            return true;
+        }
+    }
+    return false;
+}
+
+void InHouseAdsModel::Show(std::function<void()> cb) {
+    gameObject().SetActive(true);
+    _cb = std::move(cb);
+    const LocalizationManager& texts = LocalizationManager::Instance();
+    SetText(_closeButton, texts.GetText(LocalizationManager::IN_HOUSE_ADS_BUTTON_CLOSE));
+    SetText(_okButton, texts.GetText(LocalizationManager::IN_HOUSE_ADS_BUTTON_OK));
+    if (_showAdIndex < 0 || _showAdIndex >= static_cast<int>(_adDataAry.size())) return;
+    const _AdData& ad = _adDataAry[static_cast<std::size_t>(_showAdIndex)];
+    SetPicture(_appIconImage, ad.iconSp);
+    SetText(_appTitleText, texts.GetText(ad.titleTextKey));
+    SetText(_appSubTitleText, texts.GetText(ad.subTitleTextKey));
+    const RectTransform* parent = _mainImage01 && _mainImage01->parent() ? Rect(_mainImage01->parent()) : nullptr;
+    const float w = parent ? parent->size().x : 0.0f;
+    for (GameObject* image : {_mainImage01, _mainImage02}) {
+        if (RectTransform* r = Rect(image)) r->SetSize({w, w * _MAIN_IMAGE_ASPECT_RATE});
+    }
+    _DoMainAnime(0);
+    RectTransform* header = Rect(_headerArea);
+    RectTransform* footer = Rect(_footerArea);
+    if (header) header->anchoredPosition({header->anchoredPosition().x, header->size().y});
+    if (footer) footer->anchoredPosition({footer->anchoredPosition().x, -footer->size().y});
+    Sequence sequence = Sequence::Create(*gameObject().scene());
+    sequence.AppendInterval(0.3f);
+    if (header) sequence.Append(Tween::AnchorPosY(*header, 0.0f, 0.5f).SetEase(Ease::OutQuad));
+    sequence.AppendInterval(1.2f);
+    if (footer) sequence.Append(Tween::AnchorPosY(*footer, 0.0f, 0.5f).SetEase(Ease::OutQuad));
+    TraceInHouse("shown", _showAdIndex);
+}
+
+void InHouseAdsModel::_DoMainAnime(int index) {
+    if (_showAdIndex < 0 || _showAdIndex >= static_cast<int>(_adDataAry.size())) return;
+    const auto& shots = _adDataAry[static_cast<std::size_t>(_showAdIndex)].mainSpAry;
+    if (shots.empty()) return;
+    const int last = static_cast<int>(shots.size()) - 1;
+    if (index > last) index = 0;
+    const int next = index + 1 > last ? 0 : index + 1;
+    _carouselIndex = index;
+    SetPicture(_mainImage01, shots[static_cast<std::size_t>(index)]);
+    SetPicture(_mainImage02, shots[static_cast<std::size_t>(next)]);
+    RectTransform* first = Rect(_mainImage01);
+    RectTransform* second = Rect(_mainImage02);
+    if (!first || !second) return;
+    first->anchoredPosition({0.0f, first->anchoredPosition().y});
+    second->anchoredPosition({first->size().x, first->anchoredPosition().y});
+    Tween::AnchorPosX(*second, 0.0f, 0.35f).SetDelay(2.5f).SetEase(Ease::OutQuad).OnComplete([this, index] {
+        if (gameObject().activeInHierarchy()) _DoMainAnime(index + 1);
+    });
+}
+
+void InHouseAdsModel::_OnClickCloseButton() {
+    if (_cb) {
+        auto cb = std::move(_cb);
+        _cb = nullptr;
+        cb();
+    }
+    TraceInHouse("closed", _showAdIndex);
+    _Hide();
+}
+
+void InHouseAdsModel::_OnClickOkButton() {
+    if (_showAdIndex < 0 || _showAdIndex >= static_cast<int>(_adDataAry.size())) return;
+    const int key = _adDataAry[static_cast<std::size_t>(_showAdIndex)].urlAndroidTextKey;
+    TraceInHouse("open-url", _showAdIndex);
+    WebLink::Open(LocalizationManager::Instance().GetText(key));
+}
+
+void InHouseAdsModel::_Hide() { gameObject().SetActive(false); }

@@ -1,0 +1,116 @@
+#include "sdk/ads/AdNetworkThread.h"
+
+#include <chrono>
+
+namespace ads {
+
+namespace {
+
+std::chrono::steady_clock::time_point SteadyTimePoint(double seconds) {
+    using namespace std::chrono;
+    return steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double>(seconds)));
+}
+
+}  // namespace
+
+AdNetworkThread::~AdNetworkThread() { Stop(); }
+
+double AdNetworkThread::SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void AdNetworkThread::UseSteppedClock(bool stepped) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stepped_ = stepped;
+    }
+    wake_.notify_all();
+}
+
+void AdNetworkThread::Schedule(double due, Action action) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        queue_.emplace(Key{due, nextOrder_++}, std::move(action));
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { Run(); });
+            threadId_ = thread_.get_id();
+        }
+    }
+    wake_.notify_all();
+}
+
+void AdNetworkThread::Advance(double now) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!stepped_ || !thread_.joinable() || stopping_) return;
+    horizon_ = now;
+    const std::uint64_t step = ++stepsAsked_;
+    wake_.notify_all();
+    served_.wait(lock, [&] { return stepsDone_ >= step || stopping_; });
+}
+
+void AdNetworkThread::Stop() {
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        worker = std::move(thread_);
+    }
+    wake_.notify_all();
+    served_.notify_all();
+    if (worker.joinable()) worker.join();
+    std::map<Key, Action> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(queue_);
+        stepsAsked_ = stepsDone_ = 0;
+        threadId_ = {};
+        stopping_ = false;
+    }
+    // `dropped` releases what the pending actions hold, outside the lock.
+}
+
+bool AdNetworkThread::OnNetworkThread() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return threadId_ == std::this_thread::get_id();
+}
+
+bool AdNetworkThread::TakeDue(double now, Action& out) {
+    if (queue_.empty() || queue_.begin()->first.first > now) return false;
+    out = std::move(queue_.begin()->second);
+    queue_.erase(queue_.begin());
+    return true;
+}
+
+void AdNetworkThread::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Action action;
+    while (!stopping_) {
+        if (stepped_) {
+            if (stepsDone_ == stepsAsked_) {
+                wake_.wait(lock);
+                continue;
+            }
+            if (!TakeDue(horizon_ + kTolerance, action)) {
+                stepsDone_ = stepsAsked_;
+                served_.notify_all();
+                continue;
+            }
+        } else if (!TakeDue(SteadySeconds(), action)) {
+            if (queue_.empty()) {
+                wake_.wait(lock);
+            } else {
+                wake_.wait_until(lock, SteadyTimePoint(queue_.begin()->first.first));
+            }
+            continue;
+        }
+        // Run without the lock: the action may schedule more, and its handlers queue steps.
+        lock.unlock();
+        action();
+        action = nullptr;
+        lock.lock();
+    }
+}
+
+}  // namespace ads

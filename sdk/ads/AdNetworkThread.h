@@ -1,0 +1,73 @@
+#pragma once
+// The ad network's own thread: a queue of actions ordered by their due time on the network's
+// clock (ties in the order they were scheduled), run one after another on that thread.
+//
+// Two clocks:
+//  - steady (default): the thread sleeps until the next action is due on the machine's
+//    steady clock, as a real network's thread would;
+//  - stepped: the thread never looks at wall time. Advance(now), called by the main thread
+//    once per frame, wakes it; it runs every action due by `now` (also those that running
+//    actions schedule for no later than `now`) and Advance returns only when it is done.
+//    The same frames therefore always see the same events, whatever the machine's speed.
+//
+// The thread starts with the first Schedule and ends with Stop (or the destructor).
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace ads {
+
+class AdNetworkThread {
+public:
+    using Action = std::function<void()>;
+
+    AdNetworkThread() = default;
+    ~AdNetworkThread();
+    AdNetworkThread(const AdNetworkThread&) = delete;
+    AdNetworkThread& operator=(const AdNetworkThread&) = delete;
+
+    // Set before anything is scheduled: true for a stepped clock (see above).
+    void UseSteppedClock(bool stepped);
+    // Any thread: runs `action` on the network's thread once the clock reaches `due` (seconds).
+    // Dropped while Stop is under way.
+    void Schedule(double due, Action action);
+    // Main thread, stepped clock: runs what is due by `now` and returns when that is done.
+    // Does nothing with the steady clock.
+    void Advance(double now);
+    // Not from the network's thread: drops every pending action and joins the thread.
+    void Stop();
+    // True on the network's thread (for checks).
+    bool OnNetworkThread() const;
+
+    // Seconds on the machine's steady clock: the steady mode's time base.
+    static double SteadySeconds();
+    // Due times within this of the stepped clock count as reached (summed frame times).
+    static constexpr double kTolerance = 1e-6;
+
+private:
+    using Key = std::pair<double, std::uint64_t>;  // due, order of scheduling
+
+    void Run();
+    // With the lock held: the next due action, if it is due by `now`.
+    bool TakeDue(double now, Action& out);
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;    // the thread waits here for work, time or a step
+    std::condition_variable served_;  // Advance waits here for the thread to finish a step
+    std::map<Key, Action> queue_;
+    std::uint64_t nextOrder_ = 0;
+    bool stepped_ = false;
+    bool stopping_ = false;
+    double horizon_ = 0.0;          // stepped: run what is due by this time
+    std::uint64_t stepsAsked_ = 0;  // stepped: Advance calls so far
+    std::uint64_t stepsDone_ = 0;   // stepped: steps the thread has finished
+    std::thread thread_;
+    std::thread::id threadId_;
+};
+
+}  // namespace ads

@@ -1,0 +1,161 @@
+// The play field's rules on the real main scene: the hand-over between depths, the cameras,
+// the continue motion, the on-screen stick and the effects.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameController.h"
+#include "game/play/PlayerBehaviour.h"
+#include "game/services/SaveManager.h"
+#include "game/stage/StageManager.h"
+#include "game/view/Effect01Behaviour.h"
+#include "game/view/Effect02Behaviour.h"
+#include "game/view/MainCameraBehaviour.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+using GC = GameController;
+
+GameObject& Obj(const char* path) { return *SceneManager::Instance().ActiveScene()->Find(path); }
+template <class T>
+T& Get(const char* path) {
+    return *Obj(path).GetComponent<T>();
+}
+
+void Prepare(int level) {
+    auto& s = SettingsStore::Instance();
+    s.SetInt(SaveManager::KEY_CURRENT_LEVEL, level);
+    s.SetInt(SaveManager::KEY_UNLOCKED_LEVEL, level);
+    s.SetInt(SaveManager::KEY_IS_SHOWED_HELP, 1);
+    s.SetInt(SaveManager::KEY_IS_SHOWED_HELP2, 1);
+}
+
+void IntoPlay(TestGame& game) {
+    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    game.WaitForPanel();
+    game.Tap(100, 500);
+    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
+    game.Frames(2);
+}
+
+}  // namespace
+
+TEST(PlayField, TheHandOverKeepsTheOffsetFromTheRoundedColumn) {
+    struct Case {
+        float x, offset;
+    };
+    for (const Case c : {Case{45.5f, -0.5f}, Case{46.5f, 0.5f}, Case{45.2f, 0.2f}}) {
+        TestGame game(450, 800, [] { Prepare(1); });
+        IntoPlay(game);
+        const Vec2 next = StageManager::Instance().GetStartPos(1, 1);
+        Get<PlayerBehaviour>("Player").SetPos({c.x, -100});
+        game.gc().GoToNextDepth();
+        EXPECT_NEAR(Obj("Player").transform().position().x, next.x + c.offset, 1e-4f) << c.x;
+        EXPECT_NEAR(Obj("Player").transform().position().y, next.y, 1e-4f);
+    }
+}
+
+TEST(PlayField, TheCameraTargetsTheRoundedColumnAndEasesThere) {
+    TestGame game(450, 800, [] { Prepare(1); });
+    IntoPlay(game);
+    auto& camera = Get<MainCameraBehaviour>("MainCamera");
+    for (const auto& [x, target] : {std::pair{44.5f, 44.0f}, std::pair{45.5f, 46.0f}, std::pair{18.4f, 18.0f}}) {
+        Get<PlayerBehaviour>("Player").SetPos({x, -90});
+        game.gc().PrepareNextDepth();
+        EXPECT_EQ(camera.TargetPosX(), target) << x;
+    }
+    camera.SetTargetPosX(19.0f);  // one unit away from the column centre 18
+    Time::SetScale(1.0f);
+    game.Frames(1);
+    EXPECT_NEAR(Obj("MainCamera").transform().position().x, 18.0f + 1.0f / 6.0f, 1e-4f);
+    game.Frames(60);
+    EXPECT_EQ(Obj("MainCamera").transform().position().x, 19.0f);  // snapped once within 0.01
+}
+
+TEST(PlayField, TheCameraFollowsDownOnlyExceptDuringAContinue) {
+    TestGame game(450, 800, [] { Prepare(3); });
+    IntoPlay(game);
+    auto& body = Get<Rigidbody2D>("Player");
+    const float startY = Obj("MainCamera").transform().position().y;
+    body.velocity({0, 8});  // a jump: the camera does not follow up
+    game.Frames(10);
+    EXPECT_EQ(Obj("MainCamera").transform().position().y, startY);
+    Get<PlayerBehaviour>("Player").IsDead(true);
+    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
+    game.gc().IsContinuing(true);  // as a watched rewarded ad does
+    game.Frames(150);              // 2.5 s into the continue: risen 20 units
+    EXPECT_GT(Obj("MainCamera").transform().position().y, startY + 10.0f);
+}
+
+TEST(PlayField, TheContinueRisesGlidesOverTheStartColumnAndPlaysOn) {
+    TestGame game(450, 800, [] { Prepare(3); });
+    IntoPlay(game);
+    auto& player = Get<PlayerBehaviour>("Player");
+    game.Frames(60);  // standing on the start piece
+    const Vec2 start = StageManager::Instance().GetStartPos(3, 0);
+    player.SetPos({start.x + 6.0f, start.y - 3.0f});
+    game.Frames(1);
+    player.IsDead(true);
+    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
+    const Vec3 died = Obj("Player").transform().position();
+    game.gc().IsContinuing(true);
+    game.Frames(2);
+    ASSERT_TRUE(player.IsContinue());
+    const double began = Time::Now();
+    game.RunUntil([&] { return Time::Now() - began >= 2.2; });
+    EXPECT_NEAR(Obj("Player").transform().position().y, died.y + 20.0f, 0.05f);  // risen, not yet moved sideways
+    EXPECT_NEAR(Obj("Player").transform().position().x, died.x, 0.05f);
+    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 90));
+    EXPECT_NEAR(Obj("Player").transform().position().x, start.x, 0.3f);  // over the start column
+    EXPECT_LT(Obj("Player").transform().localScale().x, 0.0f);        // it glided left
+    EXPECT_FALSE(player.IsDead());
+    EXPECT_EQ(Get<Rigidbody2D>("Player").gravityScale(), PlayerBehaviour::_GRAVITY_SCALE);
+    EXPECT_EQ(game.gc().ContinueCount(), 0);  // the window raises it, not the motion
+}
+
+TEST(PlayField, TheStickKnobFollowsTheFingerDuringPlay) {
+    TestGame game(450, 800, [] { Prepare(1); });
+    IntoPlay(game);
+    game.Frames(2);
+    ASSERT_TRUE(Obj("Canvas/ControllerUi").activeInHierarchy());
+    auto& knob = Get<RectTransform>("ControllerUi/TopSp");
+    Input::QueueDown({300, 200});
+    game.Frames(1);
+    Input::QueueMove({300 - 450 * 0.25f, 200});
+    game.Frames(1);
+    EXPECT_NEAR(knob.anchoredPosition().x, -40.0f, 1e-3f);
+    Input::QueueMove({300 - 450 * 0.6f, 200});
+    game.Frames(1);
+    EXPECT_NEAR(knob.anchoredPosition().x, -80.0f, 1e-3f);
+    Input::QueueUp();
+    game.Frames(1);
+    EXPECT_EQ(knob.anchoredPosition().x, 0.0f);
+}
+
+TEST(PlayField, ClearBurstsPopInWithTheirEasing) {
+    TestGame game;
+    Scene& scene = *SceneManager::Instance().ActiveScene();
+    GameObject& a = scene.CreateObject("A");
+    auto& one = a.AddComponent<Effect01Behaviour>();
+    GameObject& b = scene.CreateObject("B");
+    auto& two = b.AddComponent<Effect02Behaviour>();
+    game.Frames(1);
+    one.Show();
+    two.Show();
+    game.Frames(18);  // 0.3 s
+    EXPECT_NEAR(a.transform().localScale().x, 6.0f, 1e-3f);
+    EXPECT_NEAR(b.transform().localScale().x, 1.75f, 1e-3f);
+    game.Frames(19);  // the first frame at or after 0.6 s
+    EXPECT_EQ(one.State(), AbstractEffectBehaviour::LOOP);
+    EXPECT_EQ(a.transform().localScale().x, 8.0f);
+    one.Hide();
+    game.Frames(1);
+    EXPECT_EQ(a.transform().localScale().x, 0.0f);
+    EXPECT_FALSE(a.activeSelf());
+}
