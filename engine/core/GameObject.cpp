@@ -102,8 +102,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
         if (slash == std::string_view::npos) return child.get();
         if (GameObject* found = child->FindChild(path.substr(slash + 1))) return found;
     }
-    if (slash != std::string_view::npos) return nullptr;
-    // A single name may sit at any depth below this object.
+    // Each name of a path may sit at any depth below the one before it.
     for (const auto& child : children_) {
         if (child->destroyed_) continue;
         if (GameObject* found = child->FindChild(path)) return found;

@@ -45,7 +45,8 @@ public:
     GameObject& AddChild(std::unique_ptr<GameObject> child, bool keepWorld = false);
     // Moves this object under `newParent` (nullptr: a root of its scene).
     void SetParent(GameObject* newParent, bool keepWorld = true);
-    // Finds a descendant by a name or a path of names ("Window/CloseButton").
+    // Finds a descendant by a name or a path of names ("Window/CloseButton": a CloseButton
+    // anywhere below a Window anywhere below this object); nearer matches win.
     GameObject* FindChild(std::string_view path) const;
 
     // The scene the object is attached to, or nullptr while it is being built.

@@ -197,8 +197,8 @@ public:
     }
 
     void Run() {
-        const int initCalls = Chance(0.8) ? 1 + static_cast<int>(rng_() % 2) : 0;
-        for (int i = 0; i < initCalls; ++i) {
+        initCalls_ = Chance(0.8) ? 1 + static_cast<int>(rng_() % 2) : 0;
+        for (int i = 0; i < initCalls_; ++i) {
             ++totals_.inits;
             MobileAds::Instance().Initialize([this] {
                 if (std::this_thread::get_id() == g_mainThread) Fail("an initialisation completed on the main thread");
@@ -207,13 +207,13 @@ public:
             });
         }
         const int count = 1 + static_cast<int>(rng_() % 3);
-        for (int i = 0; i < count; ++i) ads_.push_back(MakeAd(i));
+        for (int i = 0; i < count; ++i) ads_.push_back(MakeAd(nextId_++));
 
         const int frames = 20 + static_cast<int>(rng_() % 60);
         bool shutDown = false;
         for (int f = 0; f < frames && !shutDown; ++f) {
             Frame();
-            for (auto& t : ads_) Act(*t);
+            for (std::size_t i = 0; i < ads_.size(); ++i) Act(i);
             if (Chance(0.002)) {
                 // Shutdown with work pending: joins cleanly, and nothing comes afterwards.
                 MobileAds::Instance().Shutdown();
@@ -228,7 +228,7 @@ public:
             return;
         }
         Flush();
-        CheckEverythingFinished(initCalls);
+        CheckEverythingFinished();
         CheckStepsMatchHandlers();
     }
 
@@ -278,7 +278,8 @@ private:
     }
 
     // One random move for an ad, as far as its stage allows.
-    void Act(Tracked& t) {
+    void Act(std::size_t index) {
+        Tracked& t = *ads_[index];
         if (t.stage == Tracked::DEAD) return;
         if (Chance(0.01)) {
             t.Destroy(Chance(0.5));
@@ -286,9 +287,16 @@ private:
             return;
         }
         switch (t.stage) {
+            case Tracked::CLOSED:
+                // As the game does: a closed ad is destroyed and a new one takes its place.
+                if (Chance(0.3)) {
+                    t.Destroy(Chance(0.5));
+                    retired_.push_back(ads_[index]);
+                    ads_[index] = MakeAd(nextId_++);
+                }
+                break;
             case Tracked::FRESH:
             case Tracked::FAILED:
-            case Tracked::CLOSED:
                 if (Chance(0.3)) {
                     t.stage = Tracked::LOADING;
                     t.rewardSeen = t.closedEarly = false;
@@ -302,11 +310,7 @@ private:
                     t.stage = Tracked::SHOWING;
                     t.Show();
                     // As the game does for an interstitial's callback: subscribed right after the show.
-                    auto late = [self = Find(t)] {
-                        if (self->gone) Fail(self->Name() + ": an event after Destroy returned");
-                        ++self->raised;
-                        MainThreadDispatcher::Instance().Enqueue([self] { Step(*self, 'c', *self->totals); });
-                    };
+                    auto late = Handler(ads_[index], 'c', totals_);
                     if (t.interstitial) t.interstitial->OnAdClosed += late;
                     if (t.rewarded) t.rewarded->OnAdClosed += late;
                     ++totals_.shows;
@@ -327,16 +331,6 @@ private:
         }
     }
 
-    std::shared_ptr<Tracked> Find(const Tracked& t) {
-        for (auto& s : ads_) {
-            if (s.get() == &t) {
-                s->totals = &totals_;
-                return s;
-            }
-        }
-        return nullptr;
-    }
-
     bool Busy() const {
         if (initSteps_ < ExpectedInits()) return true;
         for (const auto& t : ads_) {
@@ -347,7 +341,7 @@ private:
         }
         return false;
     }
-    int ExpectedInits() const { return settings_.initSeconds ? static_cast<int>(totals_.inits - initsBefore_) : 0; }
+    int ExpectedInits() const { return settings_.initSeconds ? initCalls_ : 0; }
 
     // Lets everything started come to its end: the stepped clock jumps ahead; the steady one
     // is waited for (a lost callback shows as a wait that never ends).
@@ -365,13 +359,13 @@ private:
         }
     }
 
-    void CheckEverythingFinished(int initCalls) {
+    void CheckEverythingFinished() {
         for (const auto& t : ads_) {
             if (t->stage == Tracked::LOADING) Fail(t->Name() + ": a load never finished");
             if (t->stage == Tracked::SHOWING) Fail(t->Name() + ": a show never opened");
             if (t->stage == Tracked::OPEN || t->stage == Tracked::CLOSING) Fail(t->Name() + ": an opening never closed");
         }
-        const int expected = settings_.initSeconds ? initCalls : 0;
+        const int expected = ExpectedInits();
         if (initSteps_ != expected) {
             Fail("initialisations completed " + std::to_string(initSteps_) + " times for " + std::to_string(expected));
         }
@@ -379,7 +373,9 @@ private:
     }
 
     void CheckStepsMatchHandlers() {
-        for (const auto& t : ads_) {
+        std::vector<std::shared_ptr<Tracked>> all = retired_;
+        all.insert(all.end(), ads_.begin(), ads_.end());
+        for (const auto& t : all) {
             if (t->raised != t->stepsRun) {
                 Fail(t->Name() + ": " + std::to_string(t->raised.load()) + " handler calls but " +
                      std::to_string(t->stepsRun) + " steps");
@@ -395,9 +391,11 @@ private:
     ads::AdNetworkSettings settings_;
     CountingDisplay display_;
     std::vector<std::shared_ptr<Tracked>> ads_;
+    std::vector<std::shared_ptr<Tracked>> retired_;  // replaced ads, still checked at the end
+    int nextId_ = 0;
+    int initCalls_ = 0;
     std::atomic<int> initRaised_{0};
     int initSteps_ = 0;
-    long initsBefore_ = totals_.inits;
 };
 
 }  // namespace
