@@ -201,7 +201,7 @@ void SceneParts::BuildBackground(Scene& scene) {
     for (int i = 0; i < 6; ++i) {
         GameObject& layer = scene.CreateObject("Bg" + std::to_string(i), &root);
         layer.transform().localPosition({0, heights[i], depths[i]});
-        layer.transform().localScale({4.0f, 1.5f, 1.0f});
+        layer.transform().localScale({7.0f, 1.5f, 1.0f});  // wider than the widest screen the camera shows
         auto& sprite = AddSprite(layer, "Sprites/background", i == 5 ? "sky" : "hills");
         sprite.layer = BACKGROUND_LAYER;
         sprite.color = Color(1.0f - 0.08f * i, 1.0f - 0.06f * i, 1.0f, 1.0f);

@@ -103,17 +103,17 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
         *texts[i] = &text;
         if (i == 0) {
             // The first page shows the character running, as a short clip.
-            GameObject& clip = Node(scene, &page, "Clip", Centred({0.5f, 0}, {0, 90}, {120, 180}));
+            GameObject& clip = Node(scene, &page, "Clip", Centred({0.5f, 0}, {0, 170}, {100, 150}));
             clip.AddComponent<RawImage>().raycastTarget = false;
             clip.AddComponent<VideoPlayer>().SetClip("Sprites/player", "run");
             clip.AddComponent<UiVideoClipBehaviour>();
         }
         *lists[i] = &page;
     }
-    help.pagerText = &Label(Node(scene, &panel, "Pager", Centred({0.5f, 0}, {0, 110}, {200, 40})), "(1/3)", 22);
-    help.prevButton = &MakeButton(scene, panel, "PrevButton", Centred({0, 0}, {60, 110}, {70, 50}), "<", 28,
+    help.pagerText = &Label(Node(scene, &panel, "Pager", Centred({0.5f, 0}, {0, 100}, {200, 40})), "(1/3)", 22);
+    help.prevButton = &MakeButton(scene, panel, "PrevButton", Centred({0, 0}, {60, 100}, {70, 50}), "<", 28,
                                   [&help] { help.OnClickPrevButton(); });
-    help.nextButton = &MakeButton(scene, panel, "NextButton", Centred({1, 0}, {-60, 110}, {70, 50}), ">", 28,
+    help.nextButton = &MakeButton(scene, panel, "NextButton", Centred({1, 0}, {-60, 100}, {70, 50}), ">", 28,
                                   [&help] { help.OnClickNextButton(); });
     MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 45}, {200, 56}), "OK", 26,
                [&help] { help.OnClickCloseButton(); });

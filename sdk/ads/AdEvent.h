@@ -16,6 +16,7 @@ public:
     using Handler = std::function<void(Args...)>;
 
     void Subscribe(Handler handler) {
+        std::lock_guard<std::mutex> lock(mutex_);
         handlers_.push_back(std::move(handler));
     }
     AdEvent& operator+=(Handler handler) {
