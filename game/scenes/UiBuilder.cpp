@@ -18,6 +18,7 @@
 #include "engine/render/SpriteSheet.h"
 #include "game/services/InHouseAdsController.h"
 #include "game/services/InHouseAdsModel.h"
+#include "game/ui/AdOverlayBehaviour.h"
 #include "game/ui/BlinkTextBehaviour.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/LoadingController.h"
@@ -216,6 +217,26 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
     scene.CreateObject("InHouseAdsController").AddComponent<InHouseAdsController>()._InHouseAdsModel = &model;
 }
 
+// A canvas of its own over everything else: the stand-in network's shown ad.
+void BuildAdOverlay(Scene& scene) {
+    GameObject& root = Node(scene, nullptr, "AdOverlayCanvas", RectTransformDef::Stretch());
+    root.AddComponent<Canvas>().sortingOrder = 10;
+    GameObject& overlay = Node(scene, &root, "AdOverlay", RectTransformDef::Stretch());
+    Fill(overlay, Color::Hex(0xf2f2f2));
+    auto& behaviour = root.AddComponent<AdOverlayBehaviour>();
+    behaviour.panel = &overlay;
+    Text& title = Label(Node(scene, &overlay, "Title", Centred({0.5f, 0.5f}, {0, 60}, {420, 60})), "Advertisement", 36);
+    title.color = Color::Hex(0x303030);
+    GameObject& banner = Node(scene, &overlay, "Banner", Centred({0.5f, 0.5f}, {0, -40}, {320, 120}));
+    Fill(banner, Color::Hex(0xffb347));
+    Label(Node(scene, &banner, "Text", RectTransformDef::Stretch()), "YOUR AD HERE", 30).color = Color::Hex(0x5a2d00);
+    Text& countdown = Label(Node(scene, &overlay, "Countdown", Centred({0, 1}, {45, -45}, {60, 50})), "", 30);
+    countdown.color = Color::Hex(0x303030);
+    behaviour.countdownText = &countdown;
+    behaviour.closeButton = &MakeButton(scene, overlay, "CloseButton", Centred({1, 1}, {-45, -45}, {56, 56}), "\u00D7", 32, nullptr,
+                                        Color::Hex(0x606060));
+}
+
 GameObject& BuildStick(Scene& scene, GameObject& canvas) {
     GameObject& stick = Node(scene, &canvas, "ControllerUi", Centred({0.5f, 0.5f}, {0, 0}, {200, 36}));
     Fill(stick, Color(1, 1, 1, 0.25f)).raycastTarget = false;
@@ -274,5 +295,6 @@ GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObjec
     GameObject& panel = Node(scene, &canvas, "TransitionPanel", RectTransformDef::Stretch());
     panel.AddComponent<TransitionPanelBehaviour>();
     ui.transitionPanel = &panel;
+    BuildAdOverlay(scene);
     return canvas;
 }

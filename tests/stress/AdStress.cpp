@@ -75,6 +75,7 @@ struct Tracked {
     bool rewardSeen = false;
     bool closedEarly = false;
     bool expectReward = false;
+    int lateOpenings = 0;
 
     bool IsLoaded() const { return interstitial ? interstitial->IsLoaded() : rewarded && rewarded->IsLoaded(); }
     void LoadAd() {
@@ -128,17 +129,29 @@ void Step(Tracked& t, char event, Totals& totals) {
             t.stage = Tracked::CLOSING;
             ++totals.closes;
             break;
-        case 'c':  // the handler subscribed right after the show
+        case 'c':  // the close handler subscribed right after the show
             if (t.stage != Tracked::CLOSING) return bad("the late close handler out of turn");
             t.stage = Tracked::CLOSED;
+            break;
+        case 'o':  // the opening handler subscribed right after the show: may come too late
+            if (t.stage != Tracked::OPEN) return bad("the late opening handler out of turn");
+            if (++t.lateOpenings > 1) return bad("the late opening handler called twice");
             break;
         default: return bad("an unknown event");
     }
 }
 
+// Now and then a handler dawdles, as on a busy network thread; a Destroy or Shutdown on the
+// main thread must wait for it to finish, so the check after the pause still holds.
+void Dawdle() {
+    thread_local std::minstd_rand draws(12345);
+    if (draws() % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(draws() % 150));
+}
+
 std::function<void()> Handler(const std::shared_ptr<Tracked>& t, char event, Totals& totals) {
     return [t, event, &totals] {
         if (std::this_thread::get_id() == g_mainThread) Fail(t->Name() + ": an event raised on the main thread");
+        Dawdle();
         if (t->gone) Fail(t->Name() + ": an event after Destroy returned");
         ++t->raised;
         MainThreadDispatcher::Instance().Enqueue([t, event, &totals] { Step(*t, event, totals); });
@@ -310,9 +323,17 @@ private:
                     t.stage = Tracked::SHOWING;
                     t.Show();
                     // As the game does for an interstitial's callback: subscribed right after the show.
-                    auto late = Handler(ads_[index], 'c', totals_);
-                    if (t.interstitial) t.interstitial->OnAdClosed += late;
-                    if (t.rewarded) t.rewarded->OnAdClosed += late;
+                    // Subscribing to the opening now races with its raise on the network's thread.
+                    auto lateClose = Handler(ads_[index], 'c', totals_);
+                    auto lateOpening = Handler(ads_[index], 'o', totals_);
+                    if (t.interstitial) {
+                        t.interstitial->OnAdClosed += lateClose;
+                        t.interstitial->OnAdOpening += lateOpening;
+                    }
+                    if (t.rewarded) {
+                        t.rewarded->OnAdClosed += lateClose;
+                        t.rewarded->OnAdOpening += lateOpening;
+                    }
                     ++totals_.shows;
                 }
                 break;

@@ -1,0 +1,34 @@
+#include "game/ui/AdOverlayBehaviour.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "sdk/ads/MobileAds.h"
+
+void AdOverlayBehaviour::Awake() {
+    ads::MobileAds::Instance().SetDisplay(this);
+    if (panel) panel->SetActive(false);
+    if (auto* b = closeButton ? closeButton->GetComponent<Button>() : nullptr) {
+        b->onClick.AddListener([] { ads::MobileAds::Instance().CloseShownAd(); });
+    }
+}
+
+void AdOverlayBehaviour::OnDestroy() { ads::MobileAds::Instance().SetDisplay(nullptr); }
+
+void AdOverlayBehaviour::Update() {
+    if (!panel || !panel->activeSelf() || !countdownText) return;
+    const double left = ads::MobileAds::Instance().ShownAdTimeLeft();
+    countdownText->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0, left))));
+}
+
+void AdOverlayBehaviour::AdOpened(ads::AdKind, double, bool) {
+    if (panel) panel->SetActive(true);
+    Update();
+}
+
+void AdOverlayBehaviour::AdClosed(ads::AdKind) {
+    if (panel) panel->SetActive(false);
+}
