@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -296,4 +297,110 @@ TEST_F(E2e, OnlyAPressOnTheCharacterJumps) {
         if (e["phase"] == "PLAY") tapPlayer = e["frame"].get<long long>() + 36 + 1 + 36;
     }
     EXPECT_NEAR(static_cast<double>(hops[0]), static_cast<double>(tapPlayer), 3.0);
+}
+
+namespace {
+// A returning player on level 3 (one continue allowed), help pages seen.
+void PrepareLevel3(const fs::path& data, int adPoints = 0) {
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"current_level": 3, "unlocked_level": 3, "is_showed_help": 1, "is_showed_help2": 1, "add_point": )"
+                                         << adPoints << "}";
+}
+
+std::vector<std::string> Phases(const RunResult& run) {
+    std::vector<std::string> out;
+    for (const Json& e : run.Of("phase")) out.push_back(e["phase"]);
+    return out;
+}
+}  // namespace
+
+TEST_F(E2e, ClosingTheContinueWindowEndsThePlayOnTheSameLevel) {
+    PrepareLevel3(dir / "data");
+    const RunResult run = Depthrun(Script("continue_close.script") + " --ads init=never " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Phases(run), (std::vector<std::string>{"ENTRY", "STAGE_SELECT", "PLAY", "CONTINUE", "ENTRY", "STAGE_SELECT"}));
+    const long long dead = run.Of("dead").at(0)["frame"].get<long long>();
+    long long continued = -1;
+    for (const Json& e : run.Of("phase")) {
+        if (e["phase"] == "CONTINUE") continued = e["frame"].get<long long>();
+    }
+    EXPECT_EQ(continued, dead + 61);  // one second after the death was seen, entered a frame later
+    const auto analytics = run.Of("analytics");
+    ASSERT_EQ(analytics.size(), 2u);
+    EXPECT_EQ(analytics[1]["params"], Json::parse(R"({"level":3,"depth":0,"continue_count":0,"is_continued":false})"));
+    const auto windows = run.Of("window");
+    ASSERT_GE(windows.size(), 2u);
+    EXPECT_EQ(windows[0]["name"], "continue");
+}
+
+TEST_F(E2e, WithoutAnAdTheErrorMessageShowsAndTheContinueWindowStays) {
+    PrepareLevel3(dir / "data");
+    const RunResult run = Depthrun(Script("continue_no_ad.script") + " --ads fill=0 " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    bool messageOpened = false;
+    for (const Json& e : run.Of("window")) messageOpened |= e["name"] == "message" && e["open"] == true;
+    EXPECT_TRUE(messageOpened);
+}
+
+TEST_F(E2e, ARewardedAdBuysTheContinueAndPlayGoesOn) {
+    PrepareLevel3(dir / "data");
+    const RunResult run = Depthrun(Script("continue_by_ad.script") + " --ads init=0.1,fill=1,load=0.1,length=2,reward=1 " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Phases(run), (std::vector<std::string>{"ENTRY", "STAGE_SELECT", "PLAY", "CONTINUE", "PLAY"}));
+    std::vector<std::string> rewarded;
+    for (const Json& e : run.Of("ad")) {
+        if (e["kind"] == "rewarded") rewarded.push_back(e["what"]);
+    }
+    const auto opening = std::find(rewarded.begin(), rewarded.end(), "opening");
+    ASSERT_NE(opening, rewarded.end());
+    EXPECT_EQ(std::vector<std::string>(opening, opening + 3), (std::vector<std::string>{"opening", "reward", "closed"}));
+    const auto analytics = run.Of("analytics");
+    ASSERT_EQ(analytics.size(), 2u);
+    EXPECT_EQ(analytics[1]["params"], Json::parse(R"({"level":3,"depth":0,"continue_count":0,"is_continued":true})"));
+    // The game stood still while the ad was open: no game time passed between opening and closing.
+    double openedAt = -1;
+    double closedAt = -2;
+    for (const Json& e : run.Of("ad")) {
+        if (e["kind"] == "rewarded" && e["what"] == "opening") openedAt = e["t"].get<double>();
+        if (e["kind"] == "rewarded" && e["what"] == "closed") closedAt = e["t"].get<double>();
+    }
+    EXPECT_EQ(openedAt, closedAt);
+}
+
+TEST_F(E2e, AClearWithoutAnInterstitialReturnsFiveSecondsLater) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << R"({"is_showed_help": 1, "is_showed_help2": 1, "add_point": 0})";
+    const RunResult run = Depthrun("--autoplay --max-seconds 15 --ads init=never " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    double clear = -1;
+    double entry = -1;
+    for (const Json& e : run.Of("phase")) {
+        if (e["phase"] == "CLEAR" && clear < 0) clear = e["t"].get<double>();
+        if (e["phase"] == "ENTRY" && clear >= 0 && entry < 0) entry = e["t"].get<double>();
+    }
+    ASSERT_GE(clear, 0);
+    EXPECT_NEAR(entry - clear, 6.08, 0.05);  // the wipe at 5.0 s, entry requested at 6.08 s after the contact
+    EXPECT_TRUE(run.Of("ad").empty());
+}
+
+TEST_F(E2e, TheFirstClearOnAFreshInstallShowsAnInterstitialWhileTheGameStandsStill) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << R"({"is_showed_help": 1, "is_showed_help2": 1})";
+    const RunResult run = Depthrun("--autoplay --max-seconds 20 --ads init=0.5,fill=1,load=0.2,length=3 " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Json* opening = nullptr;
+    const Json* closed = nullptr;
+    const auto ads = run.Of("ad");
+    for (const Json& e : ads) {
+        if (e["kind"] == "interstitial" && e["what"] == "opening" && !opening) opening = &e;
+        if (e["kind"] == "interstitial" && e["what"] == "closed" && opening && !closed) closed = &e;
+    }
+    ASSERT_TRUE(opening && closed);
+    EXPECT_EQ((*opening)["t"], (*closed)["t"]);                                      // game time stood still
+    EXPECT_NEAR((*closed)["frame"].get<double>() - (*opening)["frame"].get<double>(), 180.0, 2.0);  // 3 s of frames
+    double clear = -1;
+    for (const Json& e : run.Of("phase")) {
+        if (e["phase"] == "CLEAR" && clear < 0) clear = e["t"].get<double>();
+    }
+    EXPECT_NEAR((*opening)["t"].get<double>() - clear, 4.6, 0.05);
 }
