@@ -21,27 +21,37 @@ namespace {
 constexpr float kHoldOffsetPx = 40.0f;  // how far the finger slides to the side
 constexpr float kPressBelowPx = 90.0f;  // the press lands this far below the character, off it
 
-Scene* ActiveScene() { return SceneManager::Instance().ActiveScene(); }
-
-GameController* FindGameController() {
-    Scene* scene = ActiveScene();
-    return scene && !scene->roots().empty() ? AbstractBehaviour::FindGameController(*scene->roots().front()) : nullptr;
-}
-
-// Where the character is on screen, in pixels.
-Vec2 ScreenPositionOf(const PlayerBehaviour& player) {
-    GameObject* cameraObject = ActiveScene()->Find("MainCamera");
-    const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
-    if (!camera) return {Screen::Width() * 0.5f, Screen::Height() * 0.5f};
-    return camera->WorldToScreenPoint(player.transform().position());
-}
+constexpr const char* kCloseButtons[] = {"HelpWindow/CloseButton", "MessageWindow/OkButton", "InHouseAdsWindow/CloseButton"};
 
 }  // namespace
 
+void AutoPlayer::RefreshRefs() {
+    Scene* scene = SceneManager::Instance().ActiveScene();
+    if (scene == refs_.scene) return;
+    refs_ = SceneRefs{};
+    refs_.scene = scene;
+    if (!scene || scene->roots().empty()) return;
+    refs_.gc = AbstractBehaviour::FindGameController(*scene->roots().front());
+    GameObject* player = scene->FindWithTag("Player");
+    refs_.player = player ? player->GetComponent<PlayerBehaviour>() : nullptr;
+    GameObject* camera = scene->Find("MainCamera");
+    refs_.camera = camera ? camera->GetComponent<Camera>() : nullptr;
+    for (const char* path : kCloseButtons) {
+        if (GameObject* button = scene->Find(path)) refs_.closeButtons.push_back(button);
+    }
+}
+
+// Where the character is on screen, in pixels.
+Vec2 AutoPlayer::ScreenPositionOfPlayer() const {
+    if (!refs_.camera || !refs_.player) return {Screen::Width() * 0.5f, Screen::Height() * 0.5f};
+    return refs_.camera->WorldToScreenPoint(refs_.player->transform().position());
+}
+
 bool AutoPlayer::CloseOpenWindow() {
     // A window in the way is closed through its own button, as a person would.
-    for (const char* button : {"HelpWindow/CloseButton", "MessageWindow/OkButton", "InHouseAdsWindow/CloseButton"}) {
-        if (const auto at = ScenePoints::CentreOf(button)) {
+    for (GameObject* button : refs_.closeButtons) {
+        if (!button->activeInHierarchy()) continue;
+        if (const auto at = ScenePoints::CentreOf(*button)) {
             if (Time::FrameCount() - lastTapFrame_ < 10) return true;
             Input::QueueDown(*at);
             Input::QueueUp(*at);
@@ -53,7 +63,8 @@ bool AutoPlayer::CloseOpenWindow() {
 }
 
 void AutoPlayer::Step() {
-    GameController* gc = FindGameController();
+    RefreshRefs();
+    GameController* gc = refs_.gc;
     if (!gc) return;
     if (mode_ == Mode::Idle && CloseOpenWindow()) return;
     if (gc->Phase() != GameController::PLAY && mode_ != Mode::Idle) {
@@ -65,9 +76,7 @@ void AutoPlayer::Step() {
         return;
     }
     if (gc->Phase() != GameController::PLAY) return;
-    GameObject* playerObject = ActiveScene()->FindWithTag("Player");
-    PlayerBehaviour* player = playerObject ? playerObject->GetComponent<PlayerBehaviour>() : nullptr;
-    if (player) StepPlay(*gc, *player);
+    if (refs_.player) StepPlay(*gc, *refs_.player);
 }
 
 void AutoPlayer::StepStageSelect() {
@@ -113,11 +122,11 @@ void AutoPlayer::StepPlay(GameController& gc, PlayerBehaviour& player) {
             if (wasAirborne_) ++landings_;
             wasAirborne_ = false;
             side_ = SideFor(gc);
-            Input::QueueDown(ScreenPositionOf(player) + Vec2{0.0f, -kPressBelowPx});
+            Input::QueueDown(ScreenPositionOfPlayer() + Vec2{0.0f, -kPressBelowPx});
             mode_ = Mode::Pressed;
             break;
         case Mode::Pressed:
-            Input::QueueMove(ScreenPositionOf(player) + Vec2{side_ * kHoldOffsetPx, -kPressBelowPx});
+            Input::QueueMove(ScreenPositionOfPlayer() + Vec2{side_ * kHoldOffsetPx, -kPressBelowPx});
             mode_ = Mode::Holding;
             break;
         case Mode::Holding:

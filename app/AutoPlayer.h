@@ -4,9 +4,15 @@
 // to one side, release). On stage select it taps the open screen to start the level.
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/Math.h"
+
+class Camera;
 class GameController;
+class GameObject;
 class PlayerBehaviour;
+class Scene;
 
 class AutoPlayer {
 public:
@@ -15,12 +21,23 @@ public:
 
 private:
     enum class Mode { Idle, Pressed, Holding };
+    // What the bot looks at, found once per scene.
+    struct SceneRefs {
+        const Scene* scene = nullptr;
+        GameController* gc = nullptr;
+        PlayerBehaviour* player = nullptr;
+        const Camera* camera = nullptr;
+        std::vector<GameObject*> closeButtons;
+    };
+    void RefreshRefs();
+    Vec2 ScreenPositionOfPlayer() const;
     bool CloseOpenWindow();
     void StepStageSelect();
     void StepPlay(GameController& gc, PlayerBehaviour& player);
     // The safe side (-1 left, +1 right) for the landing in the current depth.
     int SideFor(const GameController& gc) const;
 
+    SceneRefs refs_;
     Mode mode_ = Mode::Idle;
     int side_ = 0;
     int depth_ = -1;

@@ -23,7 +23,12 @@ Scene* Active() { return SceneManager::Instance().ActiveScene(); }
 std::optional<Vec2> ScenePoints::CentreOf(const std::string& path) {
     Scene* scene = Active();
     GameObject* o = scene ? scene->Find(path) : nullptr;
-    if (!o || !o->activeInHierarchy()) return std::nullopt;
+    return o ? CentreOf(*o) : std::nullopt;
+}
+
+std::optional<Vec2> ScenePoints::CentreOf(const GameObject& object) {
+    const GameObject* o = &object;
+    if (!o->activeInHierarchy()) return std::nullopt;
     const auto* rect = o->GetComponent<RectTransform>();
     if (!rect) return std::nullopt;
     const RectF r = rect->ScreenRect();

@@ -7,11 +7,15 @@
 
 #include "engine/core/Math.h"
 
+class GameObject;
+
 class ScenePoints {
 public:
     // The centre, in screen pixels, of the active object with that name or path
     // ("HelpWindow/CloseButton"); nothing when there is none.
     static std::optional<Vec2> CentreOf(const std::string& path);
+    // The same for an object already found.
+    static std::optional<Vec2> CentreOf(const GameObject& object);
     // The middle of the character on screen; nothing when it is not shown.
     static std::optional<Vec2> Player();
     // Whether the window called help, continue, message or inhouse is open; nothing for

@@ -15,6 +15,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/TransitionPanelBehaviour.h"
 
 namespace {
 
@@ -57,6 +58,24 @@ void BM_FrameUpdateAndDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+// One frame while the transition panel runs a wipe: 721 delayed actions, started over again
+// whenever a wipe ends, so that every timed frame is inside one.
+void BM_FrameDuringWipe(benchmark::State& state) {
+    BenchGame game;
+    Scene* scene = SceneManager::Instance().ActiveScene();
+    auto* panel = scene->Find("TransitionPanel")->GetComponent<TransitionPanelBehaviour>();
+    for (auto _ : state) {
+        if (panel->State() == TransitionPanelBehaviour::IDEL) {
+            state.PauseTiming();
+            panel->gameObject().SetActive(true);
+            panel->Show();
+            state.ResumeTiming();
+        }
+        game.loop.RunFrame();
+    }
+}
+BENCHMARK(BM_FrameDuringWipe)->Unit(benchmark::kMicrosecond);
 
 void BM_BareClearAndPresent(benchmark::State& state) {
     std::string error;
