@@ -26,10 +26,11 @@ constexpr const char* kCloseButtons[] = {"HelpWindow/CloseButton", "MessageWindo
 }  // namespace
 
 void AutoPlayer::RefreshRefs() {
-    Scene* scene = SceneManager::Instance().ActiveScene();
-    if (scene == refs_.scene) return;
+    const SceneManager& scenes = SceneManager::Instance();
+    if (scenes.Generation() == refs_.generation) return;
+    Scene* scene = scenes.ActiveScene();
     refs_ = SceneRefs{};
-    refs_.scene = scene;
+    refs_.generation = scenes.Generation();
     if (!scene || scene->roots().empty()) return;
     refs_.gc = AbstractBehaviour::FindGameController(*scene->roots().front());
     GameObject* player = scene->FindWithTag("Player");

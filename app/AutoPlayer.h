@@ -23,7 +23,7 @@ private:
     enum class Mode { Idle, Pressed, Holding };
     // What the bot looks at, found once per scene.
     struct SceneRefs {
-        const Scene* scene = nullptr;
+        std::uint64_t generation = ~std::uint64_t{0};
         GameController* gc = nullptr;
         PlayerBehaviour* player = nullptr;
         const Camera* camera = nullptr;

@@ -28,12 +28,14 @@ bool SceneManager::ApplyPendingLoad() {
     auto scene = std::make_unique<Scene>(name);
     builders_.at(name)(*scene);
     active_ = std::move(scene);
+    ++generation_;
     active_->Run();
     return true;
 }
 
 void SceneManager::UnloadActive() {
     active_.reset();
+    ++generation_;
     pending_.clear();
 }
 

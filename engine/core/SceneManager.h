@@ -3,6 +3,7 @@
 // frame: the requested scene is built at the next frame boundary and replaces the current
 // one there (the old scene is destroyed first, then the new one starts running).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ public:
     // Frame loop: applies a pending load. Returns true when the scene changed.
     bool ApplyPendingLoad();
     Scene* ActiveScene() const { return active_.get(); }
+    // Grows with every scene that is loaded: tells a cached reference from a stale one even
+    // when a new scene lands at the address of the old.
+    std::uint64_t Generation() const { return generation_; }
     // Destroys the current scene (at shutdown).
     void UnloadActive();
 
@@ -40,4 +44,5 @@ private:
     std::unordered_map<std::string, Builder> builders_;
     std::unique_ptr<Scene> active_;
     std::string pending_;
+    std::uint64_t generation_ = 0;
 };
