@@ -27,17 +27,6 @@ T& Find(const char* objectName) {
     return *SceneManager::Instance().ActiveScene()->Find(objectName)->GetComponent<T>();
 }
 
-// A store as a returning player left it.
-std::function<void()> Saved(int level, int unlocked, bool help, bool help2) {
-    return [=] {
-        auto& s = SettingsStore::Instance();
-        s.SetInt(SaveManager::KEY_CURRENT_LEVEL, level);
-        s.SetInt(SaveManager::KEY_UNLOCKED_LEVEL, unlocked);
-        s.SetInt(SaveManager::KEY_IS_SHOWED_HELP, help ? 1 : 0);
-        s.SetInt(SaveManager::KEY_IS_SHOWED_HELP2, help2 ? 1 : 0);
-    };
-}
-
 // Taps the open screen on stage select until play starts.
 void StartPlay(TestGame& game) {
     ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
@@ -131,7 +120,7 @@ TEST(GameController, FirstTapEverOpensTheHelpInsteadOfPlaying) {
 }
 
 TEST(GameController, FromLevelThreeTheFourthHelpPageComesFirstOnce) {
-    TestGame withoutHelp2(450, 800, Saved(3, 3, true, false));
+    TestGame withoutHelp2(450, 800, SavedProgress(3, 3, true, false));
     ASSERT_TRUE(withoutHelp2.RunUntilPhase(GC::STAGE_SELECT));
     withoutHelp2.WaitForPanel();
     withoutHelp2.Tap(100, 400);
@@ -141,15 +130,15 @@ TEST(GameController, FromLevelThreeTheFourthHelpPageComesFirstOnce) {
     EXPECT_TRUE(withoutHelp2.Click("HelpWindow/CloseButton"));
     EXPECT_TRUE(withoutHelp2.RunUntilPhase(GC::PLAY, 5));
 
-    TestGame withHelp2(450, 800, Saved(3, 3, true, true));
+    TestGame withHelp2(450, 800, SavedProgress(3, 3, true, true));
     StartPlay(withHelp2);
 
-    TestGame levelTwo(450, 800, Saved(2, 3, true, false));
+    TestGame levelTwo(450, 800, SavedProgress(2, 3, true, false));
     StartPlay(levelTwo);
 }
 
 TEST(GameController, TapOnTheCentreLineStartsNothing) {
-    TestGame game(450, 800, Saved(1, 1, true, false));
+    TestGame game(450, 800, SavedProgress(1, 1, true, false));
     ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
     game.WaitForPanel();
     game.Tap(225, 400);
@@ -159,7 +148,7 @@ TEST(GameController, TapOnTheCentreLineStartsNothing) {
 }
 
 TEST(GameController, GameOverWithoutContinueWipesAfterOneSecondAndReEnters) {
-    TestGame game(450, 800, Saved(1, 1, true, false));
+    TestGame game(450, 800, SavedProgress(1, 1, true, false));
     StartPlay(game);
     game.Frames(10);
     KillPlayer();
@@ -184,7 +173,7 @@ TEST(GameController, GameOverWithoutContinueWipesAfterOneSecondAndReEnters) {
 }
 
 TEST(GameController, DeathWithAContinueLeftOpensContinueOneSecondLater) {
-    TestGame game(450, 800, Saved(3, 3, true, true));  // level 3 allows a continue
+    TestGame game(450, 800, SavedProgress(3, 3, true, true));  // level 3 allows a continue
     ASSERT_EQ(game.gc().ContinueMaxCount(), 1);
     StartPlay(game);
     game.Frames(40);  // the uncovering wipe of the entry has ended
@@ -201,7 +190,7 @@ TEST(GameController, DeathWithAContinueLeftOpensContinueOneSecondLater) {
 }
 
 TEST(GameController, LevelButtonsMoveTheLevelWithinTheTable) {
-    TestGame game(450, 800, Saved(1, 20, true, true));
+    TestGame game(450, 800, SavedProgress(1, 20, true, true));
     ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
     game.trace().Clear();
     InputManager::Instance().SetKeyEvent(InputManager::KEY_PREV_BUTTON);
@@ -223,7 +212,7 @@ TEST(GameController, LevelButtonsMoveTheLevelWithinTheTable) {
 }
 
 TEST(GameController, AClearAdvancesAndUnlocksTheNextLevel) {
-    TestGame game(450, 800, Saved(5, 5, true, true));
+    TestGame game(450, 800, SavedProgress(5, 5, true, true));
     StartPlay(game);
     game.gc().NextPhase(GC::CLEAR);
     game.Frames(1);
@@ -237,7 +226,7 @@ TEST(GameController, AClearAdvancesAndUnlocksTheNextLevel) {
 }
 
 TEST(GameController, ClearingTheHighestLevelStaysOnIt) {
-    TestGame game(450, 800, Saved(20, 20, true, true));
+    TestGame game(450, 800, SavedProgress(20, 20, true, true));
     StartPlay(game);
     game.trace().Clear();
     game.gc().NextPhase(GC::CLEAR);
@@ -254,7 +243,7 @@ TEST(GameController, ASavedLevelOutsideTheTableIsClamped) {
     };
     for (const Case c : {Case{99, 3, 20, 20}, Case{0, 4, 1, 4}, Case{-7, 1, 1, 1}}) {
         LogCapture log;
-        TestGame game(450, 800, Saved(c.saved, c.unlocked, true, true));
+        TestGame game(450, 800, SavedProgress(c.saved, c.unlocked, true, true));
         EXPECT_EQ(game.gc().Level(), c.level) << c.saved;
         EXPECT_EQ(game.gc().UnlockedLevel(), c.unlockedAfter) << c.saved;
         EXPECT_EQ(log.CountAtLeast(LogSeverity::Warning), 1);
@@ -262,7 +251,7 @@ TEST(GameController, ASavedLevelOutsideTheTableIsClamped) {
 }
 
 TEST(GameController, PauseStopsTheClockAndTheMusic) {
-    TestGame game(450, 800, Saved(1, 1, true, true));
+    TestGame game(450, 800, SavedProgress(1, 1, true, true));
     StartPlay(game);
     game.gc().ToEntryPhase(0.5f, false);
     game.gc().GamePause(true);

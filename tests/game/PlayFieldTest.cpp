@@ -28,14 +28,6 @@ T& Get(const char* path) {
     return *Obj(path).GetComponent<T>();
 }
 
-void Prepare(int level) {
-    auto& s = SettingsStore::Instance();
-    s.SetInt(SaveManager::KEY_CURRENT_LEVEL, level);
-    s.SetInt(SaveManager::KEY_UNLOCKED_LEVEL, level);
-    s.SetInt(SaveManager::KEY_IS_SHOWED_HELP, 1);
-    s.SetInt(SaveManager::KEY_IS_SHOWED_HELP2, 1);
-}
-
 void IntoPlay(TestGame& game) {
     ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
     game.WaitForPanel();
@@ -51,7 +43,7 @@ TEST(PlayField, TheHandOverKeepsTheOffsetFromTheRoundedColumn) {
         float x, offset;
     };
     for (const Case c : {Case{45.5f, -0.5f}, Case{46.5f, 0.5f}, Case{45.2f, 0.2f}}) {
-        TestGame game(450, 800, [] { Prepare(1); });
+        TestGame game(450, 800, SavedProgress(1, 1));
         IntoPlay(game);
         const Vec2 next = StageManager::Instance().GetStartPos(1, 1);
         Get<PlayerBehaviour>("Player").SetPos({c.x, -100});
@@ -62,7 +54,7 @@ TEST(PlayField, TheHandOverKeepsTheOffsetFromTheRoundedColumn) {
 }
 
 TEST(PlayField, TheCameraTargetsTheRoundedColumnAndEasesThere) {
-    TestGame game(450, 800, [] { Prepare(1); });
+    TestGame game(450, 800, SavedProgress(1, 1));
     IntoPlay(game);
     auto& camera = Get<MainCameraBehaviour>("MainCamera");
     for (const auto& [x, target] : {std::pair{44.5f, 44.0f}, std::pair{45.5f, 46.0f}, std::pair{18.4f, 18.0f}}) {
@@ -79,7 +71,7 @@ TEST(PlayField, TheCameraTargetsTheRoundedColumnAndEasesThere) {
 }
 
 TEST(PlayField, TheCameraFollowsDownOnlyExceptDuringAContinue) {
-    TestGame game(450, 800, [] { Prepare(3); });
+    TestGame game(450, 800, SavedProgress(3, 3));
     IntoPlay(game);
     auto& body = Get<Rigidbody2D>("Player");
     const float startY = Obj("MainCamera").transform().position().y;
@@ -94,7 +86,7 @@ TEST(PlayField, TheCameraFollowsDownOnlyExceptDuringAContinue) {
 }
 
 TEST(PlayField, TheContinueRisesGlidesOverTheStartColumnAndPlaysOn) {
-    TestGame game(450, 800, [] { Prepare(3); });
+    TestGame game(450, 800, SavedProgress(3, 3));
     IntoPlay(game);
     auto& player = Get<PlayerBehaviour>("Player");
     game.Frames(60);  // standing on the start piece
@@ -120,7 +112,7 @@ TEST(PlayField, TheContinueRisesGlidesOverTheStartColumnAndPlaysOn) {
 }
 
 TEST(PlayField, TheStickKnobFollowsTheFingerDuringPlay) {
-    TestGame game(450, 800, [] { Prepare(1); });
+    TestGame game(450, 800, SavedProgress(1, 1));
     IntoPlay(game);
     game.Frames(2);
     ASSERT_TRUE(Obj("Canvas/ControllerUi").activeInHierarchy());

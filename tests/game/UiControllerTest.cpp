@@ -31,16 +31,6 @@ T& Get(const char* path) {
 bool Shown(const char* path) { return Obj(path)->activeInHierarchy(); }
 std::string TextOf(const char* path) { return Get<Text>(path).text; }
 
-std::function<void()> Saved(int level, int unlocked, bool help = true, bool help2 = true) {
-    return [=] {
-        auto& s = SettingsStore::Instance();
-        s.SetInt(SaveManager::KEY_CURRENT_LEVEL, level);
-        s.SetInt(SaveManager::KEY_UNLOCKED_LEVEL, unlocked);
-        s.SetInt(SaveManager::KEY_IS_SHOWED_HELP, help ? 1 : 0);
-        s.SetInt(SaveManager::KEY_IS_SHOWED_HELP2, help2 ? 1 : 0);
-    };
-}
-
 void ToStageSelect(TestGame& game) {
     ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
     game.WaitForPanel();
@@ -101,7 +91,7 @@ TEST(ScoreText, ShowsTheLevelOrTheShareOfTheFall) {
                          Case{44, ""}, Case{-1, ""}}) {
         EXPECT_EQ(ScoreTextBehaviour::_getDepthScoreText(c.depth), c.text) << c.depth;
     }
-    TestGame game(450, 800, Saved(7, 7));
+    TestGame game(450, 800, SavedProgress(7, 7));
     EXPECT_EQ(TextOf("ScoreText"), "LEVEL:7");
     game.gc().GoToNextDepth();
     EXPECT_EQ(TextOf("ScoreText"), "1 / 2");
@@ -114,7 +104,7 @@ TEST(UiController, LevelButtonsFollowTheLevelAndWhatIsUnlocked) {
     };
     for (const Case c : {Case{1, 1, false, false}, Case{1, 3, false, true}, Case{3, 3, true, false}, Case{3, 5, true, true},
                          Case{20, 25, true, false}}) {
-        TestGame game(450, 800, Saved(c.level, c.unlocked));
+        TestGame game(450, 800, SavedProgress(c.level, c.unlocked));
         ToStageSelect(game);
         EXPECT_EQ(Shown("PrevButton"), c.prev) << c.level << "/" << c.unlocked;
         EXPECT_EQ(Shown("NextButton"), c.next) << c.level << "/" << c.unlocked;
@@ -124,7 +114,7 @@ TEST(UiController, LevelButtonsFollowTheLevelAndWhatIsUnlocked) {
 }
 
 TEST(UiController, ClickingTheNextButtonSelectsTheNextLevel) {
-    TestGame game(450, 800, Saved(1, 3));
+    TestGame game(450, 800, SavedProgress(1, 3));
     ToStageSelect(game);
     ASSERT_TRUE(game.Click("NextButton"));
     game.Frames(1);
@@ -138,14 +128,14 @@ TEST(UiController, ClickingTheNextButtonSelectsTheNextLevel) {
 
 TEST(UiController, KeepsTheControlsInsideTheGameArea) {
     // 800 x 600: the game area is 450 wide, 175 pixels of bar on each side.
-    TestGame wide(800, 600, Saved(2, 3));
+    TestGame wide(800, 600, SavedProgress(2, 3));
     ToStageSelect(wide);
     const float s = 0.75f;  // pixels per canvas unit
     EXPECT_NEAR(Get<RectTransform>("PrevButton").screenPosition().x, 50 * s + 175, 1e-2f);
     EXPECT_NEAR(Get<RectTransform>("NextButton").screenPosition().x, 800 - 50 * s - 175, 1e-2f);
     EXPECT_NEAR(Get<RectTransform>("ScoreText").screenPosition().y, 600 - 80 * s, 1e-2f);
     // 360 x 1000: the game area is 800 tall, 100 pixels of bar above and below.
-    TestGame tall(360, 1000, Saved(2, 3));
+    TestGame tall(360, 1000, SavedProgress(2, 3));
     const float t = 0.8f;
     EXPECT_NEAR(Get<RectTransform>("ScoreText").screenPosition().y, 1000 - 80 * t - 100, 1e-2f);
     EXPECT_NEAR(Get<RectTransform>("TapToStartText").screenPosition().y, 135 * t + 100, 1e-2f);
@@ -156,7 +146,7 @@ TEST(UiController, KeepsTheControlsInsideTheGameArea) {
 }
 
 TEST(HelpWindow, PagesPagerAndSliding) {
-    TestGame game(450, 800, Saved(1, 1, false, false));
+    TestGame game(450, 800, SavedProgress(1, 1, false, false));
     ToStageSelect(game);
     ASSERT_TRUE(game.Click("HelpButton"));
     game.Frames(1);
@@ -183,7 +173,7 @@ TEST(HelpWindow, PagesPagerAndSliding) {
 }
 
 TEST(ContinueWindow, WithoutAnAdTheErrorShowsAndClosingEndsThePlay) {
-    TestGame game(450, 800, Saved(3, 3));
+    TestGame game(450, 800, SavedProgress(3, 3));
     ToStageSelect(game);
     game.Tap(100, 500);
     ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));

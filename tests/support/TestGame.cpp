@@ -19,6 +19,7 @@
 #include "game/play/InputManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/AdManager.h"
+#include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/StageDataMaster.h"
 #include "game/stage/StageInfoMaster.h"
@@ -50,6 +51,16 @@ void ResetAllServices() {
     LocalizationManager::ResetForTests();
     Trace::ClearWriter();
     Random::Seed(1);
+}
+
+std::function<void()> SavedProgress(int level, int unlocked, bool help, bool help2) {
+    return [=] {
+        auto& s = SettingsStore::Instance();
+        s.SetInt(SaveManager::KEY_CURRENT_LEVEL, level);
+        s.SetInt(SaveManager::KEY_UNLOCKED_LEVEL, unlocked);
+        s.SetInt(SaveManager::KEY_IS_SHOWED_HELP, help ? 1 : 0);
+        s.SetInt(SaveManager::KEY_IS_SHOWED_HELP2, help2 ? 1 : 0);
+    };
 }
 
 TraceRecorder::TraceRecorder() {

@@ -17,6 +17,9 @@ class GameController;
 // stage tables, resources (the game's own), trace writer, random seed 1.
 void ResetAllServices();
 
+// A store as a returning player left it: level, unlocked level and the two help flags.
+std::function<void()> SavedProgress(int level, int unlocked, bool help = true, bool help2 = true);
+
 // Collects trace events while alive.
 class TraceRecorder {
 public:
