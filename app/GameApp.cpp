@@ -100,7 +100,8 @@ bool GameApp::SetUpServices(std::string& error) {
     std::string dataDir = options_.dataDir.empty() ? SdlPlatform::PrefPath() : options_.dataDir;
     SettingsStore::Instance().Open(dataDir);
     analytics::AnalyticsService::Instance().Open(dataDir);
-    Random::Seed(options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}())));
+    const std::uint64_t seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
+    Random::Seed(seed);
     SystemLanguage::SetSource(SdlPlatform::PreferredLanguage);
     if (!options_.headless) WebLink::SetOpener(SdlPlatform::OpenUrl);  // headless runs only log addresses
     if (!options_.lang.empty()) SystemLanguage::SetOverride(options_.lang);
@@ -109,7 +110,7 @@ bool GameApp::SetUpServices(std::string& error) {
         error = "--ads: " + error;
         return false;
     }
-    ads::MobileAds::Instance().Configure(*ads);
+    ads::MobileAds::Instance().Configure(*ads, seed);
     return true;
 }
 
@@ -181,7 +182,7 @@ int GameApp::RunLoop() {
     if (options_.autoplay) loop.AddFrameStartHook([&bot] { bot.Step(); });
     // The ad network's clock advances by whole frames, so that a headless run repeats exactly.
     double networkClock = 0.0;
-    ads::MobileAds::Instance().SetClock([&networkClock] { return networkClock; });
+    if (options_.headless) ads::MobileAds::Instance().SetClock([&networkClock] { return networkClock; });
     loop.AddBeforeUpdateHook([&networkClock] {
         networkClock += Time::UnscaledDelta();
         ads::MobileAds::Instance().Poll();
@@ -200,6 +201,8 @@ int GameApp::RunLoop() {
     }
     Trace::Emit("end", {{"reason", loop.QuitReason()}});
     SceneManager::Instance().UnloadActive();
+    ads::MobileAds::Instance().Shutdown();
+    ads::MobileAds::Instance().SetClock(nullptr);
     SettingsStore::Instance().Save();
     backend->Shutdown();
     AudioDevice::SetCurrent(nullptr);

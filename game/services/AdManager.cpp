@@ -43,11 +43,7 @@ void AdManager::ForgetGc(const GameController* gc) {
     if (_gc == gc) _gc = nullptr;
 }
 
-void AdManager::InHouseAdsModel(InHouseAdsSlot* model) {
-    _inHouseAdsModel = model;
-    _inHouseAdsWindowSlot.reset();
-    _inHouseAdsWindow = nullptr;
-}
+void AdManager::InHouseAdsModel(InHouseAdsSlot* model) { _inHouseAdsModel = model; }
 
 void AdManager::ForgetInHouseAdsModel(const InHouseAdsSlot* model) {
     if (model && _inHouseAdsModel == model) InHouseAdsModel(nullptr);

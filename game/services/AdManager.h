@@ -8,15 +8,12 @@
 // main-thread dispatcher, and every field here is read and written by those steps and the
 // public calls, all on the main thread.
 
-#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
-
-#include "game/services/InHouseAdsSlot.h"
 
 class GameController;
+class InHouseAdsSlot;
 
 namespace ads {
 class InterstitialAd;
@@ -42,16 +39,6 @@ public:
     void InHouseAdsModel(InHouseAdsSlot* model);
     // Called when that window is destroyed.
     void ForgetInHouseAdsModel(const InHouseAdsSlot* model);
-    // The same for a window that has the two calls of InHouseAdsSlot without deriving from it.
-    template <class Window>
-        requires(!std::is_convertible_v<Window*, const InHouseAdsSlot*>) && requires(Window& w) {
-            { w.IsShowInHouseAd() } -> std::convertible_to<bool>;
-            w.Show(std::function<void()>{});
-        }
-    void InHouseAdsModel(Window* window);
-    template <class Window>
-        requires(!std::is_convertible_v<Window*, const InHouseAdsSlot*>)
-    void ForgetInHouseAdsModel(const Window* window);
 
     // Before initialisation: starts it (again on every call until it completes). After:
     // requests the interstitial and the rewarded ad when missing or failed; one still
@@ -92,18 +79,6 @@ private:
 
     void _PauseGame(bool f);
 
-    // Lets a window without the InHouseAdsSlot base fill the slot.
-    template <class Window>
-    class _WindowSlot final : public InHouseAdsSlot {
-    public:
-        explicit _WindowSlot(Window* window) : window_(window) {}
-        bool IsShowInHouseAd() override { return window_->IsShowInHouseAd(); }
-        void Show(std::function<void()> cb) override { window_->Show(std::move(cb)); }
-
-    private:
-        Window* window_;
-    };
-
     std::string _adUnitIdInterstitial = "unexpected_platform";
     std::string _adUnitIdRewarded = "unexpected_platform";
     bool _isInit = false;
@@ -115,28 +90,4 @@ private:
     bool _rewardedAdLoadFailed = false;
     GameController* _gc = nullptr;
     InHouseAdsSlot* _inHouseAdsModel = nullptr;
-    std::unique_ptr<InHouseAdsSlot> _inHouseAdsWindowSlot;  // owns the bridge, when one is used
-    const void* _inHouseAdsWindow = nullptr;                 // the bridged window
 };
-
-template <class Window>
-    requires(!std::is_convertible_v<Window*, const InHouseAdsSlot*>) && requires(Window& w) {
-        { w.IsShowInHouseAd() } -> std::convertible_to<bool>;
-        w.Show(std::function<void()>{});
-    }
-void AdManager::InHouseAdsModel(Window* window) {
-    if (!window) {
-        InHouseAdsModel(nullptr);
-        return;
-    }
-    auto slot = std::make_unique<_WindowSlot<Window>>(window);
-    InHouseAdsModel(slot.get());
-    _inHouseAdsWindowSlot = std::move(slot);
-    _inHouseAdsWindow = window;
-}
-
-template <class Window>
-    requires(!std::is_convertible_v<Window*, const InHouseAdsSlot*>)
-void AdManager::ForgetInHouseAdsModel(const Window* window) {
-    if (window && _inHouseAdsWindow == window) InHouseAdsModel(nullptr);
-}

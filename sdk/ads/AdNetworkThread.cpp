@@ -28,10 +28,17 @@ void AdNetworkThread::UseSteppedClock(bool stepped) {
     wake_.notify_all();
 }
 
-void AdNetworkThread::Schedule(double due, Action action) {
+void AdNetworkThread::Schedule(double due, Action action) { Schedule(due, std::move(action), Generation()); }
+
+std::uint64_t AdNetworkThread::Generation() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return generation_;
+}
+
+void AdNetworkThread::Schedule(double due, Action action, std::uint64_t generation) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) return;
+        if (stopping_ || generation != generation_) return;
         queue_.emplace(Key{due, nextOrder_++}, std::move(action));
         if (!thread_.joinable()) {
             thread_ = std::thread([this] { Run(); });
@@ -65,6 +72,7 @@ void AdNetworkThread::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         dropped.swap(queue_);
         stepsAsked_ = stepsDone_ = 0;
+        ++generation_;
         threadId_ = {};
         stopping_ = false;
     }

@@ -36,6 +36,11 @@ public:
     // Any thread: runs `action` on the network's thread once the clock reaches `due` (seconds).
     // Dropped while Stop is under way.
     void Schedule(double due, Action action);
+    // The number of Stops so far.
+    std::uint64_t Generation() const;
+    // As Schedule, but dropped when the thread has been stopped since `generation` was read:
+    // what was under way before a Stop stays dropped.
+    void Schedule(double due, Action action, std::uint64_t generation);
     // Main thread, stepped clock: runs what is due by `now` and returns when that is done.
     // Does nothing with the steady clock.
     void Advance(double now);
@@ -61,6 +66,7 @@ private:
     std::condition_variable served_;  // Advance waits here for the thread to finish a step
     std::map<Key, Action> queue_;
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t generation_ = 0;
     bool stepped_ = false;
     bool stopping_ = false;
     double horizon_ = 0.0;          // stepped: run what is due by this time

@@ -51,6 +51,7 @@ bool FullScreenAd::Show() {
     const double length = network.Settings().lengthSeconds;
     const bool withReward = kind_ == AdKind::Rewarded && network.Settings().rewardWatched;
     const double due = network.Now();
+    showGeneration_ = network.Network().Generation();
     network.Network().Schedule(due, [self = shared_from_this(), show, due, length, withReward] {
         self->Open(show, due, length, withReward);
     });
@@ -92,7 +93,7 @@ void FullScreenAd::CloseEarly() {
     }
     MobileAds& network = MobileAds::Instance();
     closeDue_ = network.Now();
-    network.Network().Schedule(closeDue_, [self = shared_from_this(), show] { self->Close(show); });
+    network.Network().Schedule(closeDue_, [self = shared_from_this(), show] { self->Close(show); }, showGeneration_);
 }
 
 bool FullScreenAd::IsCurrentShow(std::uint64_t show) const {
@@ -128,13 +129,15 @@ void FullScreenAd::Opened(std::uint64_t show, double due, double length, bool wi
     TraceAd(kind_, "opening");
     if (!IsCurrentShow(show)) return;
     // The reward and the close are timed here, on the main thread, so that a handler
-    // subscribed right after Show() is always in place before the close can be raised.
+    // subscribed right after Show() is always in place before the close can be raised. A
+    // network shut down since the show stays down: the ad just stays on.
     onScreen_ = true;
     closeDue_ = due + length;
     MobileAds& network = MobileAds::Instance();
     network.AdOpened(shared_from_this(), length);
-    if (withReward) network.Network().Schedule(closeDue_, [self = shared_from_this(), show] { self->Reward(show); });
-    network.Network().Schedule(closeDue_, [self = shared_from_this(), show] { self->Close(show); });
+    AdNetworkThread& thread = network.Network();
+    if (withReward) thread.Schedule(closeDue_, [self = shared_from_this(), show] { self->Reward(show); }, showGeneration_);
+    thread.Schedule(closeDue_, [self = shared_from_this(), show] { self->Close(show); }, showGeneration_);
 }
 
 void FullScreenAd::Reward(std::uint64_t show) {

@@ -79,6 +79,7 @@ private:
     std::uint64_t show_ = 0;
 
     // Main thread only.
+    std::uint64_t showGeneration_ = 0;  // the network's generation at the show
     bool onScreen_ = false;
     double closeDue_ = 0.0;
 };

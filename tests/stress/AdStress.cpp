@@ -227,8 +227,12 @@ public:
         for (int f = 0; f < frames && !shutDown; ++f) {
             Frame();
             for (std::size_t i = 0; i < ads_.size(); ++i) Act(i);
-            if (Chance(0.002)) {
-                // Shutdown with work pending: joins cleanly, and nothing comes afterwards.
+            // Shutdown with work pending: joins cleanly, and nothing comes afterwards, also
+            // when an opening's step is still waiting for the next drain.
+            bool showing = false;
+            for (const auto& t : ads_) showing = showing || t->stage == Tracked::SHOWING;
+            if (Chance(showing ? 0.05 : 0.002)) {
+                if (showing && !stepped_) std::this_thread::sleep_for(std::chrono::microseconds(200));
                 MobileAds::Instance().Shutdown();
                 for (auto& t : ads_) t->gone = true;
                 ++totals_.shutdowns;
@@ -378,6 +382,8 @@ private:
             MobileAds::Instance().Poll();
             MainThreadDispatcher::Instance().Drain();
         }
+        // Handlers that a Destroy waited for have queued their steps by now.
+        MainThreadDispatcher::Instance().Drain();
     }
 
     void CheckEverythingFinished() {
