@@ -15,25 +15,24 @@ struct CommandEntry {
     ScriptOp op;
     Args args;
     const char* usage;
-    bool available;     // false: the command needs a part of the game this build does not have yet
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"wait", ScriptOp::Wait, Args::Seconds, "wait S", true},
-    {"frames", ScriptOp::Frames, Args::Count, "frames N", true},
-    {"down", ScriptOp::Down, Args::Point, "down X Y", true},
-    {"move", ScriptOp::Move, Args::Point, "move X Y", true},
-    {"up", ScriptOp::Up, Args::None, "up", true},
-    {"tap", ScriptOp::Tap, Args::Point, "tap X Y", true},
-    {"click", ScriptOp::Click, Args::Name, "click NAME", true},
-    {"tap-player", ScriptOp::TapPlayer, Args::None, "tap-player", true},
-    {"until phase", ScriptOp::UntilPhase, Args::PhaseUntil, "until phase NAME [timeout S]", true},
-    {"expect phase", ScriptOp::ExpectPhase, Args::Phase, "expect phase NAME", true},
-    {"expect level", ScriptOp::ExpectLevel, Args::Integer, "expect level N", true},
-    {"expect depth", ScriptOp::ExpectDepth, Args::Integer, "expect depth N", true},
-    {"expect window", ScriptOp::ExpectWindow, Args::Window, "expect window NAME open|closed", true},
-    {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE", true},
-    {"quit", ScriptOp::Quit, Args::None, "quit", true},
+    {"wait", ScriptOp::Wait, Args::Seconds, "wait S"},
+    {"frames", ScriptOp::Frames, Args::Count, "frames N"},
+    {"down", ScriptOp::Down, Args::Point, "down X Y"},
+    {"move", ScriptOp::Move, Args::Point, "move X Y"},
+    {"up", ScriptOp::Up, Args::None, "up"},
+    {"tap", ScriptOp::Tap, Args::Point, "tap X Y"},
+    {"click", ScriptOp::Click, Args::Name, "click NAME"},
+    {"tap-player", ScriptOp::TapPlayer, Args::None, "tap-player"},
+    {"until phase", ScriptOp::UntilPhase, Args::PhaseUntil, "until phase NAME [timeout S]"},
+    {"expect phase", ScriptOp::ExpectPhase, Args::Phase, "expect phase NAME"},
+    {"expect level", ScriptOp::ExpectLevel, Args::Integer, "expect level N"},
+    {"expect depth", ScriptOp::ExpectDepth, Args::Integer, "expect depth N"},
+    {"expect window", ScriptOp::ExpectWindow, Args::Window, "expect window NAME open|closed"},
+    {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE"},
+    {"quit", ScriptOp::Quit, Args::None, "quit"},
 };
 
 bool ToNumber(const std::string& text, double& out) {
@@ -142,10 +141,6 @@ std::optional<Script> ScriptParser::Parse(std::string_view text, std::string& er
         const std::string where = std::to_string(lineNo) + ": ";
         if (!entry) {
             error = where + "unknown command '" + w[0] + "'";
-            return std::nullopt;
-        }
-        if (!entry->available) {
-            error = where + "'" + entry->words + "' is not available in this build yet";
             return std::nullopt;
         }
         ScriptCommand command;

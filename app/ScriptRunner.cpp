@@ -67,8 +67,8 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
         }
         case ScriptOp::Screenshot: Screenshot::Request(c.name); return true;
         case ScriptOp::Quit: loop_.RequestQuit("script"); return true;
-        default: Fail(c, "not available in this build"); return false;
     }
+    return false;
 }
 
 bool ScriptRunner::TapAt(const ScriptCommand& c, std::optional<Vec2> at) {

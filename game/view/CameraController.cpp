@@ -13,8 +13,6 @@ BackgroundCameraBehaviour* CameraController::_Background() const {
     return backgroundCamera ? backgroundCamera->GetComponent<BackgroundCameraBehaviour>() : nullptr;
 }
 
-void CameraController::Start() { AbstractSubController::Start(); }
-
 void CameraController::ChangedPhase() {
     if (MainCameraBehaviour* m = _Main()) m->Restart();
 }

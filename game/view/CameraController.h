@@ -12,7 +12,6 @@ public:
     GameObject* mainCamera = nullptr;
     GameObject* backgroundCamera = nullptr;
 
-    void Start() override;
     void ChangedPhase() override;
     void ChangedLevel() override;
     void ChangedDepth() override;
