@@ -3,6 +3,7 @@
 #include "game/flow/GameController.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -37,7 +38,7 @@ void StartPlay(TestGame& game) {
 
 // A store kept in a fresh folder, so that saves are written (and traced).
 void InTempStore() {
-    const auto dir = std::filesystem::temp_directory_path() / "depthrun-gc-store";
+    const auto dir = std::filesystem::temp_directory_path() / ("depthrun-gc-store-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     SettingsStore::Instance().Open(dir);
 }

@@ -1,6 +1,7 @@
 // Saved progress, the input latch, analytics records and the ad points.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,7 @@ TEST(InputManager, TheLatchShowsEachEventForExactlyOneFrame) {
 
 TEST(AnalyticsManager, EventsAreAppendedWithTheirParametersInOrder) {
     ResetAllServices();
-    const auto dir = std::filesystem::temp_directory_path() / "depthrun-analytics-test";
+    const auto dir = std::filesystem::temp_directory_path() / ("depthrun-analytics-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     analytics::AnalyticsService::Instance().Open(dir);
     AnalyticsManager::Instance().ReportGameStart(3);

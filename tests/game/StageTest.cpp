@@ -1,6 +1,7 @@
 // The master tables and the stage manager, on small tables written by each test.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ struct TablesFixture : ::testing::Test {
     fs::path root;
     void SetUp() override {
         ResetAllServices();
-        root = fs::temp_directory_path() / ("depthrun-tables-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = fs::temp_directory_path() / ("depthrun-tables-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "Masters");
         Resources::SetRoot(root);
