@@ -35,6 +35,10 @@ constexpr CommandEntry kCommands[] = {
     {"quit", ScriptOp::Quit, Args::None, "quit"},
 };
 
+// Farther than this from the screen a position means nothing, and the game's arithmetic
+// on it (world points, physics queries) would leave the range of its numbers.
+constexpr double kMaxPixels = 1e6;
+
 bool ToNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -84,7 +88,10 @@ std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptComman
         case Args::Point: {
             double x = 0.0;
             double y = 0.0;
-            if (!count(2, 2) || !ToNumber(a[0], x) || !ToNumber(a[1], y)) return "needs X Y in pixels";
+            if (!count(2, 2) || !ToNumber(a[0], x) || !ToNumber(a[1], y) || std::fabs(x) > kMaxPixels ||
+                std::fabs(y) > kMaxPixels) {
+                return "needs X Y in pixels";
+            }
             c.position = {static_cast<float>(x), static_cast<float>(y)};
             return "";
         }

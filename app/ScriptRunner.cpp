@@ -39,7 +39,7 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
         case ScriptOp::Wait:
             return Time::Now() - blockStartTime_ + kTimeTolerance >= c.number;
         case ScriptOp::Frames:
-            return Time::FrameCount() - blockStartFrame_ >= static_cast<long long>(c.number);
+            return static_cast<double>(Time::FrameCount() - blockStartFrame_) >= c.number;
         case ScriptOp::Down: Input::QueueDown(c.position); return true;
         case ScriptOp::Move: Input::QueueMove(c.position); return true;
         case ScriptOp::Up: Input::QueueUp(); return true;

@@ -41,6 +41,8 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
         {"frames 2.5\n", "1: frames needs a whole number >= 0"},
         {"down 10\n", "1: down needs X Y in pixels"},
         {"tap a b\n", "1: tap needs X Y in pixels"},
+        {"tap 1e39 400\n", "1: tap needs X Y in pixels"},  // beyond a float: the pointer at infinity
+        {"move 0 -1000001\n", "1: move needs X Y in pixels"},
         {"up now\n", "1: up takes no arguments"},
         {"until phase PLAYING\n", "1: until phase needs a phase"},
         {"until phase PLAY after 3\n", "1: until phase the only option is 'timeout S'"},
