@@ -40,6 +40,9 @@ void AutoPlayer::RefreshRefs() {
     for (const char* path : kCloseButtons) {
         if (GameObject* button = scene->Find(path)) refs_.closeButtons.push_back(button);
     }
+    refs_.continueButtons[0] = scene->Find("ContinueWindow/AdButton");
+    refs_.continueButtons[1] = scene->Find("ContinueWindow/CloseButton");
+    refs_.adOverlay = scene->Find("AdOverlay");
 }
 
 // Where the character is on screen, in pixels.
@@ -49,18 +52,25 @@ Vec2 AutoPlayer::ScreenPositionOfPlayer() const {
 }
 
 bool AutoPlayer::CloseOpenWindow() {
-    // A window in the way is closed through its own button, as a person would.
+    if (refs_.adOverlay && refs_.adOverlay->activeInHierarchy()) return true;  // an ad ends by itself
+    // A window in the way is closed through its own button, as a person would; the continue
+    // window (after a mistake) through its ad or its close button, at random.
+    const auto tap = [this](GameObject* button) {
+        if (!button || !button->activeInHierarchy()) return false;
+        const auto at = ScenePoints::CentreOf(*button);
+        if (!at) return false;
+        if (Time::FrameCount() - lastTapFrame_ < 10) return true;
+        Input::QueueDown(*at);
+        Input::QueueUp(*at);
+        lastTapFrame_ = Time::FrameCount();
+        return true;
+    };
     for (GameObject* button : refs_.closeButtons) {
-        if (!button->activeInHierarchy()) continue;
-        if (const auto at = ScenePoints::CentreOf(*button)) {
-            if (Time::FrameCount() - lastTapFrame_ < 10) return true;
-            Input::QueueDown(*at);
-            Input::QueueUp(*at);
-            lastTapFrame_ = Time::FrameCount();
-            return true;
-        }
+        if (tap(button)) return true;
     }
-    return false;
+    GameObject* close = refs_.continueButtons[1];
+    if (!close || !close->activeInHierarchy()) return false;
+    return tap(refs_.continueButtons[std::bernoulli_distribution(0.5)(random_) ? 0 : 1]);
 }
 
 void AutoPlayer::Step() {
@@ -111,7 +121,10 @@ void AutoPlayer::StepPlay(GameController& gc, PlayerBehaviour& player) {
         depth_ = gc.Depth();
         landings_ = 0;
     }
-    if (player.IsDead()) return;
+    if (player.IsDead()) {
+        depth_ = -1;  // a continue starts the depth's route again
+        return;
+    }
     const bool onGround = !player.IsJump() &&
                           (player.State() == PlayerBehaviour::IDLE || player.State() == PlayerBehaviour::RUN);
     switch (mode_) {
@@ -123,6 +136,7 @@ void AutoPlayer::StepPlay(GameController& gc, PlayerBehaviour& player) {
             if (wasAirborne_) ++landings_;
             wasAirborne_ = false;
             side_ = SideFor(gc);
+            if (mistakes_ > 0.0 && std::bernoulli_distribution(mistakes_)(random_)) side_ = -side_;
             Input::QueueDown(ScreenPositionOfPlayer() + Vec2{0.0f, -kPressBelowPx});
             mode_ = Mode::Pressed;
             break;

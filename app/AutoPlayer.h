@@ -2,8 +2,11 @@
 // The bot of --autoplay: it knows the safe route of every stage piece and clears levels one
 // after another through the same pointer path as a person (press beside the character, hold
 // to one side, release). On stage select it taps the open screen to start the level.
+// With a chance of mistakes it now and then takes the wrong side and dies; at the continue
+// window it then picks the ad or the close button at random.
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -16,6 +19,10 @@ class Scene;
 
 class AutoPlayer {
 public:
+    // `mistakes`: the chance (0 … 1) per choice of taking the wrong side; `seed` seeds those
+    // draws and the continue window's choice, apart from the game's own random draws.
+    explicit AutoPlayer(double mistakes = 0.0, std::uint64_t seed = 0) : mistakes_(mistakes), random_(seed) {}
+
     // Frame-start hook: queues this frame's pointer events.
     void Step();
 
@@ -28,6 +35,8 @@ private:
         PlayerBehaviour* player = nullptr;
         const Camera* camera = nullptr;
         std::vector<GameObject*> closeButtons;
+        GameObject* continueButtons[2] = {};  // the continue window's ad and close buttons
+        GameObject* adOverlay = nullptr;
     };
     void RefreshRefs();
     Vec2 ScreenPositionOfPlayer() const;
@@ -44,4 +53,6 @@ private:
     int landings_ = 0;
     std::int64_t lastTapFrame_ = -100;
     bool wasAirborne_ = false;
+    double mistakes_;
+    std::mt19937_64 random_;
 };

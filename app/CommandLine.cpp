@@ -56,6 +56,15 @@ const std::vector<OptionEntry>& Specs() {
         {"--ads", true, [](Options& o, const std::string& v) { o.ads = v; return true; }, "KEY=VALUE,..."},
         {"--script", true, [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }, "a script file"},
         {"--autoplay", false, [](Options& o, const std::string&) { return o.autoplay = true; }, ""},
+        {"--autoplay-mistakes", true,
+         [](Options& o, const std::string& v) {
+             char* end = nullptr;
+             const double p = std::strtod(v.c_str(), &end);
+             if (v.empty() || *end != '\0' || !(p >= 0.0 && p <= 1.0)) return false;
+             o.autoplayMistakes = p;
+             return true;
+         },
+         "a chance from 0 to 1"},
         {"--trace", true, [](Options& o, const std::string& v) { o.trace = v; return !v.empty(); }, "a file, or - for standard output"},
         {"--max-seconds", true,
          [](Options& o, const std::string& v) {
@@ -103,5 +112,5 @@ std::optional<Options> CommandLine::Parse(const std::vector<std::string>& args, 
 const char* CommandLine::Usage() {
     return "usage: depthrun [--headless] [--fps N] [--screen WxH] [--resources DIR] [--data-dir DIR]\n"
            "                [--lang en|ja] [--seed N] [--ads KEY=VALUE,...] [--script FILE] [--autoplay]\n"
-           "                [--trace FILE|-] [--max-seconds S]\n";
+           "                [--autoplay-mistakes P] [--trace FILE|-] [--max-seconds S]\n";
 }

@@ -18,6 +18,7 @@ struct Options {
     std::string ads;        // KEY=VALUE,... for the ad network stand-in
     std::string script;
     bool autoplay = false;
+    double autoplayMistakes = 0.0;  // the bot's chance per choice of taking the wrong side
     std::string trace;      // "-" for standard output
     std::optional<double> maxSeconds;
     bool help = false;

@@ -101,6 +101,7 @@ bool GameApp::SetUpServices(std::string& error) {
     SettingsStore::Instance().Open(dataDir);
     analytics::AnalyticsService::Instance().Open(dataDir);
     const std::uint64_t seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
+    seed_ = seed;
     Random::Seed(seed);
     SystemLanguage::SetSource(SdlPlatform::PreferredLanguage);
     if (!options_.headless) WebLink::SetOpener(SdlPlatform::OpenUrl);  // headless runs only log addresses
@@ -178,7 +179,7 @@ int GameApp::RunLoop() {
         runner = std::make_unique<ScriptRunner>(std::move(*script), options_.script, MakeProbe(), loop);
         loop.AddFrameStartHook([&runner] { runner->Step(); });
     }
-    AutoPlayer bot;
+    AutoPlayer bot(options_.autoplayMistakes, seed_);
     if (options_.autoplay) loop.AddFrameStartHook([&bot] { bot.Step(); });
     // The ad network's clock advances by whole frames, so that a headless run repeats exactly.
     double networkClock = 0.0;

@@ -20,4 +20,5 @@ private:
     std::unique_ptr<Backend> MakeBackend() const;
 
     Options options_;
+    std::uint64_t seed_ = 0;  // of this run's random draws
 };

@@ -1,0 +1,38 @@
+// Sprite sheets on any text: a sheet parses into frames laid side by side in one texture,
+// each inside it, or it is refused with "line N: reason".
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/render/SpriteSheet.h"
+#include "tests/fuzz/FuzzCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    const std::optional<SpriteSheet> sheet = SpriteSheet::Parse(text, "fuzz", error);
+    if (!sheet) {
+        FUZZ_CHECK(error.rfind("line ", 0) == 0);
+        return 0;
+    }
+    const TextureHandle& texture = sheet->texture();
+    FUZZ_CHECK(texture && texture->width() > 0 && texture->height() > 0);
+    FUZZ_CHECK(texture->image().rgba.size() ==
+               static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4);
+    FUZZ_CHECK(!sheet->FrameNames().empty());
+    for (const std::string& name : sheet->FrameNames()) {
+        const SpriteHandle frame = sheet->Frame(name);
+        FUZZ_CHECK(frame && frame->texture == texture);
+        const RectI& r = frame->rect;
+        FUZZ_CHECK(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0);
+        FUZZ_CHECK(r.x + r.w <= texture->width() && r.y + r.h <= texture->height());
+        FUZZ_CHECK(frame->pixelsPerUnit > 0 && std::isfinite(frame->pixelsPerUnit));
+        FUZZ_CHECK(std::isfinite(frame->pivot.x) && std::isfinite(frame->pivot.y));
+        const Vec2 size = frame->WorldSize();
+        FUZZ_CHECK(std::isfinite(size.x) && std::isfinite(size.y));
+        sheet->Sequence(name);
+    }
+    return 0;
+}
