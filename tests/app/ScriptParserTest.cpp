@@ -62,7 +62,7 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
 TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {
     std::string error;
     const auto o = CommandLine::Parse({"--headless", "--fps", "30", "--screen", "360x640", "--seed", "7", "--lang",
-                                       "ja", "--max-seconds", "2.5", "--trace", "-"},
+                                       "ja", "--max-seconds", "2.5", "--trace", "-", "--autoplay-mistakes", "0.25"},
                                       error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -72,10 +72,12 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {
     EXPECT_EQ(o->seed, 7u);
     EXPECT_EQ(o->lang, "ja");
     EXPECT_DOUBLE_EQ(*o->maxSeconds, 2.5);
+    EXPECT_DOUBLE_EQ(o->autoplayMistakes, 0.25);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--fps", "0"}, {"--screen", "450"}, {"--screen", "0x800"}, {"--lang", "fr"}, {"--seed", "-1"},
-             {"--max-seconds", "0"}, {"--fps"}, {"--frobnicate"}}) {
+             {"--max-seconds", "0"}, {"--fps"}, {"--frobnicate"}, {"--autoplay-mistakes", "1.5"},
+             {"--autoplay-mistakes", "-0.1"}}) {
         error.clear();
         EXPECT_FALSE(CommandLine::Parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
