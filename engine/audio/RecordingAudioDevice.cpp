@@ -30,6 +30,7 @@ void RecordingAudioDevice::StopMusic(const void* source) {
 
 void RecordingAudioDevice::PlayOneShot(const AudioClipHandle& clip, float volume) {
     if (!clip) return;
+    if (oneShots_.size() >= kKeptOneShots) oneShots_.erase(oneShots_.begin(), oneShots_.begin() + kKeptOneShots / 2);
     oneShots_.push_back({clip->name(), volume, Time::Now()});
 }
 

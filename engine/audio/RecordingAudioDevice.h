@@ -37,7 +37,9 @@ public:
     // source never played music here. Valid until the next call on this device.
     const Music* MusicOf(const void* source) const;
     // Every one-shot so far, oldest first.
+    // The most recent one-shots, oldest first (at most kKeptOneShots: a run of hours keeps flat memory).
     const std::vector<OneShot>& OneShots() const { return oneShots_; }
+    static constexpr std::size_t kKeptOneShots = 4096;
     // Forgets everything recorded.
     void Clear();
 

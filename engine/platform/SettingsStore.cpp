@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/JsonInt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -94,10 +95,8 @@ void SettingsStore::MoveAside(const std::string& reason) {
 
 int SettingsStore::GetInt(std::string_view key, int def) const {
     auto it = data_.find(std::string(key));
-    if (it == data_.end() || !it->is_number_integer()) return def;
-    const auto v = it->get<std::int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
-    return static_cast<int>(v);
+    if (it == data_.end()) return def;
+    return JsonToInt32(*it).value_or(def);
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) { data_[std::string(key)] = value; }

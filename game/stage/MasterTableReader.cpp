@@ -1,5 +1,6 @@
 #include "game/stage/MasterTableReader.h"
 
+#include "engine/core/JsonInt.h"
 #include "engine/core/Resources.h"
 
 namespace master_table_detail {
@@ -21,10 +22,7 @@ nlohmann::json ParseLines(std::string_view text, const std::string& resource) {
 int ReadMember(const nlohmann::json& line, const char* name, const std::string& resource, std::size_t index) {
     const auto it = line.find(name);
     if (it == line.end()) return 0;
-    if (it->is_number_integer()) {
-        const auto v = it->get<std::int64_t>();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
-    }
+    if (const std::optional<int> v = JsonToInt32(*it)) return *v;
     std::string where = "line " + std::to_string(index + 1);
     const auto key = line.find("key");
     if (key != line.end() && key->is_number_integer() && std::string_view(name) != "key") {

@@ -52,7 +52,7 @@ TEST_F(StoreFixture, ValuesSurviveASaveAndAReopen) {
 }
 
 TEST_F(StoreFixture, AValueOfAnotherTypeReadsAsTheDefault) {
-    WriteFile(R"({"a": "text", "b": 2.5, "c": 99999999999, "d": 7, "e": true})");
+    WriteFile(R"({"a": "text", "b": 2.5, "c": 99999999999, "d": 7, "e": true, "f": 18446744073709551615})");
     SettingsStore& store = SettingsStore::Instance();
     store.Open(dir);
     EXPECT_EQ(store.GetInt("a", -1), -1);
@@ -60,6 +60,7 @@ TEST_F(StoreFixture, AValueOfAnotherTypeReadsAsTheDefault) {
     EXPECT_EQ(store.GetInt("c", -1), -1);
     EXPECT_EQ(store.GetInt("d", -1), 7);
     EXPECT_EQ(store.GetInt("e", -1), -1);
+    EXPECT_EQ(store.GetInt("f", 5), 5);  // beyond int64: not wrapped to -1
     EXPECT_EQ(store.GetString("d", "x"), "x");
 }
 

@@ -37,11 +37,6 @@ std::optional<int> Expected(const nlohmann::json& line, const char* name) {
     if (it->is_number_unsigned()) {
         const std::uint64_t u = it->get<std::uint64_t>();
         if (u <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<int>(u);
-        // Known fault, not fixed here: the reader takes an unsigned value above 2^63 through
-        // int64, so 18446744073709551615 reads as -1 instead of being refused. Accept that
-        // reading until the reader refuses it.
-        const auto wrapped = static_cast<std::int64_t>(u);
-        if (wrapped >= INT32_MIN && wrapped <= INT32_MAX) return static_cast<int>(wrapped);
         return std::nullopt;
     }
     if (!it->is_number_integer()) return std::nullopt;

@@ -19,11 +19,7 @@ namespace {
 bool FitsInt(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
         const std::uint64_t u = value.get<std::uint64_t>();
-        // Known fault, not fixed here: GetInt takes an unsigned value above 2^63 through
-        // int64, so 18446744073709551615 reads as -1 instead of the default. Accept that
-        // reading until GetInt refuses it.
-        const auto wrapped = static_cast<std::int64_t>(u);
-        return u <= static_cast<std::uint64_t>(INT_MAX) || (wrapped < 0 && wrapped >= INT_MIN);
+        return u <= static_cast<std::uint64_t>(INT_MAX);
     }
     if (!value.is_number_integer()) return false;
     const auto v = value.get<std::int64_t>();

@@ -116,6 +116,8 @@ TEST_F(TablesFixture, FaultyTablesStopWithOneMessageNamingFileAndKey) {
         {"text member", R"({"ary": [{"key": 1, "max_depth": "two"}]})", kData,
          "Masters/stage_info: line 1 (key 1): member \"max_depth\" is not a 32-bit integer"},
         {"no levels", R"({"ary": []})", kData, "Masters/stage_info: the table has no levels"},
+        {"huge number", R"({"ary": [{"key": 1, "max_depth": 18446744073709551615}]})", kData,
+         "Masters/stage_info: line 1 (key 1): member \"max_depth\" is not a 32-bit integer"},
     };
     for (const Case& c : cases) {
         fs::remove(root / "Masters" / "stage_data.json");
