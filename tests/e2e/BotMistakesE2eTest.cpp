@@ -2,6 +2,8 @@
 // through the continue window either way, and the game goes on.
 
 #include <gtest/gtest.h>
+
+#include "tests/e2e/E2eRun.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +18,9 @@
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-namespace {
+using e2e::Quote;
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+namespace {
 
 TEST(BotMistakes, EveryWrongTurnEndsInNeedlesAndTheContinueWindowNeverHoldsTheBot) {
     const fs::path dir = fs::temp_directory_path() / ("depthrun-mistakes-" + std::to_string(::getpid()));

@@ -2,6 +2,8 @@
 // and where the game can go on without the file it does.
 
 #include <gtest/gtest.h>
+
+#include "tests/e2e/E2eRun.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,36 +18,11 @@
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+using e2e::Quote;
+using e2e::ReadFile;
+using e2e::RunResult;
+
 namespace {
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-    std::vector<Json> trace;
-
-    std::vector<std::string> Logged(const std::string& severity) const {
-        std::vector<std::string> lines;
-        for (const Json& e : trace) {
-            if (e["ev"] == "log" && e["severity"] == severity) lines.push_back(e["text"]);
-        }
-        return lines;
-    }
-    bool Has(const std::string& ev, const std::string& field, const Json& value) const {
-        for (const Json& e : trace) {
-            if (e["ev"] == ev && e.contains(field) && e[field] == value) return true;
-        }
-        return false;
-    }
-};
 
 // A copy of the game's resources in a scratch folder of this process, to damage.
 struct ResourceFaults : ::testing::Test {
@@ -67,19 +44,10 @@ struct ResourceFaults : ::testing::Test {
     // depthrun headless on the copied resources; `env` goes before the command.
     RunResult Depthrun(const std::string& args, const std::string& env = "") {
         const fs::path trace = dir / "trace.jsonl";
-        const fs::path err = dir / "stderr.txt";
-        fs::remove(trace);
         const std::string cmd = env + " " + Quote(DEPTHRUN_BINARY) + " --headless --seed 1 --resources " +
                                 Quote(resources.string()) + " --data-dir " + Quote((dir / "data").string()) +
-                                " --trace " + Quote(trace.string()) + " " + args + " 2> " + Quote(err.string()) +
-                                " > /dev/null";
-        RunResult run;
-        const int status = std::system(cmd.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = ReadFile(err);
-        std::istringstream lines(ReadFile(trace));
-        for (std::string line; std::getline(lines, line);) run.trace.push_back(Json::parse(line));
-        return run;
+                                " --trace " + Quote(trace.string()) + " " + args;
+        return e2e::Run(cmd, trace, dir / "stderr.txt");
     }
     // A script of watching commands that ends the run, with a screenshot in play so that
     // every sprite on screen is drawn.

@@ -1,6 +1,8 @@
 // The real executable, run headless: traces, exit codes, and what survives between runs.
 
 #include <gtest/gtest.h>
+
+#include "tests/e2e/E2eRun.h"
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -19,30 +21,11 @@
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+using e2e::Quote;
+using e2e::ReadFile;
+using e2e::RunResult;
+
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-    std::vector<Json> trace;
-
-    std::vector<Json> Of(const std::string& ev) const {
-        std::vector<Json> out;
-        for (const Json& e : trace) {
-            if (e["ev"] == ev) out.push_back(e);
-        }
-        return out;
-    }
-};
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct E2e : ::testing::Test {
     fs::path dir;
@@ -55,18 +38,8 @@ struct E2e : ::testing::Test {
 
     // Runs depthrun headless with the given extra arguments and a trace file.
     RunResult Depthrun(const std::string& args) {
-        const fs::path trace = dir / "trace.jsonl";
-        const fs::path err = dir / "stderr.txt";
-        fs::remove(trace);
-        const std::string cmd = Quote(DEPTHRUN_BINARY) + " --headless --seed 1 --trace " + Quote(trace.string()) + " " +
-                                args + " 2> " + Quote(err.string()) + " > /dev/null";
-        RunResult run;
-        const int status = std::system(cmd.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = ReadFile(err);
-        std::istringstream lines(ReadFile(trace));
-        for (std::string line; std::getline(lines, line);) run.trace.push_back(Json::parse(line));
-        return run;
+        const std::string cmd = Quote(DEPTHRUN_BINARY) + " --headless --seed 1 --trace " + Quote((dir / "trace.jsonl").string()) + " " + args;
+        return e2e::Run(cmd, dir / "trace.jsonl", dir / "stderr.txt");
     }
     std::string Script(const std::string& name) { return "--script " + Quote(std::string(DEPTHRUN_E2E_DIR) + "/" + name); }
     std::string DataDir() { return "--data-dir " + Quote((dir / "data").string()); }
