@@ -27,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WebLink.h"
@@ -139,74 +140,112 @@ int GameApp::Run() {
     return RunLoop();
 }
 
-int GameApp::RunLoop() {
+// What lives while frames run. It stays on the heap because in the browser the frames run
+// after Run has returned.
+struct GameApp::Session {
     std::unique_ptr<Script> script;
-    if (!options_.script.empty()) {
-        const auto text = ReadFile(options_.script);
-        std::string error;
-        auto parsed = text ? ScriptParser::Parse(*text, error) : std::nullopt;
-        if (!parsed) {
-            std::fprintf(stderr, "depthrun: %s:%s\n", options_.script.c_str(),
-                         text ? (" " + error).c_str() : " cannot be read");
-            return 2;
-        }
-        script = std::make_unique<Script>(std::move(*parsed));
-        if (options_.autoplay && script->UsesPointer()) {
-            std::fprintf(stderr, "depthrun: %s: with --autoplay a script may only wait, expect and take screenshots\n",
-                         options_.script.c_str());
-            return 2;
-        }
-    }
     // Audio outlives the scene: a source stops its music when its scene goes.
     RecordingAudioDevice recordingAudio;
     SdlAudioDevice audio;
-    if (options_.headless) {
-        AudioDevice::SetCurrent(&recordingAudio);
-    } else if (std::string audioError; audio.Open(audioError)) {
-        AudioDevice::SetCurrent(&audio);
-    } else {
-        Log::Warning("No sound: " + audioError + ".");
-    }
-    std::unique_ptr<Backend> backend = MakeBackend();
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<FrameLoop> loop;
+    std::unique_ptr<ScriptRunner> runner;
+    std::unique_ptr<AutoPlayer> bot;
+    double networkClock = 0.0;  // the ad network's clock when headless
+};
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+GameApp::~GameApp() = default;
+
+int GameApp::RunLoop() {
+    auto session = std::make_unique<Session>();
+    if (const int status = LoadScript(*session); status != 0) return status;
+    OpenAudio(*session);
+    session->backend = MakeBackend();
     std::string backendError;
-    if (!backend->Init(backendError)) {
+    if (!session->backend->Init(backendError)) {
         std::fprintf(stderr, "depthrun: %s; watch the game headless with --headless --autoplay\n", backendError.c_str());
         return 4;
     }
-    FrameLoop loop(*backend);
-    std::unique_ptr<ScriptRunner> runner;
-    if (script) {
-        runner = std::make_unique<ScriptRunner>(std::move(*script), options_.script, MakeProbe(), loop);
-        loop.AddFrameStartHook([&runner] { runner->Step(); });
-    }
-    AutoPlayer bot(options_.autoplayMistakes, seed_);
-    if (options_.autoplay) loop.AddFrameStartHook([&bot] { bot.Step(); });
-    // The ad network's clock advances by whole frames, so that a headless run repeats exactly.
-    double networkClock = 0.0;
-    if (options_.headless) ads::MobileAds::Instance().SetClock([&networkClock] { return networkClock; });
-    loop.AddBeforeUpdateHook([&networkClock] {
-        networkClock += Time::UnscaledDelta();
-        ads::MobileAds::Instance().Poll();
-        ads::MainThreadDispatcher::Instance().Drain();
-    });
+    session_ = std::move(session);
+    AddFrameHooks(*session_);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
     GameScenes::RegisterAll();
     SceneManager::Instance().LoadScene(GameScenes::FIRST_SCENE);
-    while (loop.RunFrame()) {
-        if (g_interrupted) loop.RequestQuit("interrupted");
-        if (options_.maxSeconds && Time::Now() + 1e-9 >= *options_.maxSeconds) loop.RequestQuit("max-seconds");
-        if (loop.QuitRequested()) break;
+    MainLoop::Run([this] { return RunFrame(); }, [this] { Finish(); });
+    return MainLoop::kReturnsEarly ? 0 : status_;
+}
+
+int GameApp::LoadScript(Session& session) const {
+    if (options_.script.empty()) return 0;
+    const auto text = ReadFile(options_.script);
+    std::string error;
+    auto parsed = text ? ScriptParser::Parse(*text, error) : std::nullopt;
+    if (!parsed) {
+        std::fprintf(stderr, "depthrun: %s:%s\n", options_.script.c_str(),
+                     text ? (" " + error).c_str() : " cannot be read");
+        return 2;
     }
-    Trace::Emit("end", {{"reason", loop.QuitReason()}});
+    if (options_.autoplay && parsed->UsesPointer()) {
+        std::fprintf(stderr, "depthrun: %s: with --autoplay a script may only wait, expect and take screenshots\n",
+                     options_.script.c_str());
+        return 2;
+    }
+    session.script = std::make_unique<Script>(std::move(*parsed));
+    return 0;
+}
+
+void GameApp::OpenAudio(Session& session) const {
+    if (options_.headless) {
+        AudioDevice::SetCurrent(&session.recordingAudio);
+    } else if (std::string audioError; session.audio.Open(audioError)) {
+        AudioDevice::SetCurrent(&session.audio);
+    } else {
+        Log::Warning("No sound: " + audioError + ".");
+    }
+}
+
+void GameApp::AddFrameHooks(Session& session) const {
+    session.loop = std::make_unique<FrameLoop>(*session.backend);
+    FrameLoop& loop = *session.loop;
+    if (session.script) {
+        session.runner = std::make_unique<ScriptRunner>(std::move(*session.script), options_.script, MakeProbe(), loop);
+        loop.AddFrameStartHook([runner = session.runner.get()] { runner->Step(); });
+    }
+    if (options_.autoplay) {
+        session.bot = std::make_unique<AutoPlayer>(options_.autoplayMistakes, seed_);
+        loop.AddFrameStartHook([bot = session.bot.get()] { bot->Step(); });
+    }
+    // The ad network's clock advances by whole frames, so that a headless run repeats exactly.
+    double* networkClock = &session.networkClock;
+    if (options_.headless) ads::MobileAds::Instance().SetClock([networkClock] { return *networkClock; });
+    loop.AddBeforeUpdateHook([networkClock] {
+        *networkClock += Time::UnscaledDelta();
+        ads::MobileAds::Instance().Poll();
+        ads::MainThreadDispatcher::Instance().Drain();
+    });
+}
+
+bool GameApp::RunFrame() {
+    FrameLoop& loop = *session_->loop;
+    if (!loop.RunFrame()) return false;
+    if (g_interrupted) loop.RequestQuit("interrupted");
+    if (options_.maxSeconds && Time::Now() + 1e-9 >= *options_.maxSeconds) loop.RequestQuit("max-seconds");
+    return !loop.QuitRequested();
+}
+
+void GameApp::Finish() {
+    Trace::Emit("end", {{"reason", session_->loop->QuitReason()}});
     SceneManager::Instance().UnloadActive();
     ads::MobileAds::Instance().Shutdown();
     ads::MobileAds::Instance().SetClock(nullptr);
     SettingsStore::Instance().Save();
-    backend->Shutdown();
+    session_->backend->Shutdown();
     AudioDevice::SetCurrent(nullptr);
     FontRasterizer::Set(nullptr);
-    return runner && runner->Failed() ? 1 : 0;
+    status_ = session_->runner && session_->runner->Failed() ? 1 : 0;
+    session_.reset();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game process: sets up the services from the options, runs the frame loop with the
 // chosen backend, and shuts down cleanly. Exit codes: 0 ok, 1 a script expectation failed,
-// 2 bad command line or script, 3 faulty game data, 4 no display.
+// 2 bad command line or script, 3 faulty game data, 4 no display. In the browser, Run returns
+// once the game is under way (0) and the page drives the frames from then on.
 
 #include <memory>
 
@@ -11,14 +12,25 @@ class Backend;
 
 class GameApp {
 public:
-    explicit GameApp(Options options) : options_(std::move(options)) {}
+    explicit GameApp(Options options);
+    ~GameApp();
     int Run();
 
 private:
+    struct Session;
+
     bool SetUpServices(std::string& error);
     int RunLoop();
+    // Reads and checks --script into the session; 0, or the exit status.
+    int LoadScript(Session& session) const;
+    void OpenAudio(Session& session) const;
     std::unique_ptr<Backend> MakeBackend() const;
+    void AddFrameHooks(Session& session) const;
+    bool RunFrame();
+    void Finish();
 
     Options options_;
     std::uint64_t seed_ = 0;  // of this run's random draws
+    std::unique_ptr<Session> session_;
+    int status_ = 0;  // the exit status once the last frame has run
 };

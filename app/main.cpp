@@ -18,5 +18,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
-    return GameApp(*options).Run();
+    // Static: in the browser the page keeps running the game's frames after main returns.
+    static GameApp app(*options);
+    return app.Run();
 }

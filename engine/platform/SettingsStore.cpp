@@ -134,6 +134,7 @@ bool SettingsStore::Save() {
         return false;
     }
     SyncFolder(file_.parent_path());
+    if (afterSave_) afterSave_();
     Trace::Emit("save");
     return true;
 }
@@ -141,4 +142,5 @@ bool SettingsStore::Save() {
 void SettingsStore::Reset() {
     data_ = nlohmann::json::object();
     file_.clear();
+    afterSave_ = nullptr;
 }

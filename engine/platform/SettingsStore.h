@@ -9,6 +9,7 @@
 // empty, so every read yields its default.
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
 
     // Writes the store to its file atomically; false (and an error logged) on failure.
     bool Save();
+    // Called after each successful Save with a file: where the folder itself must be handed
+    // on to lasting storage (the browser's IndexedDB), the platform does it here.
+    void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
     // The content as the file would hold it.
     std::string ToText() const;
     const std::filesystem::path& FilePath() const { return file_; }
@@ -47,4 +51,5 @@ private:
 
     nlohmann::json data_ = nlohmann::json::object();
     std::filesystem::path file_;
+    std::function<void()> afterSave_;
 };

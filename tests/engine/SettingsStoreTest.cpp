@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -99,4 +102,28 @@ TEST_F(StoreFixture, ASaveThatCannotWriteReportsIt) {
     store.SetInt("x", 1);
     EXPECT_FALSE(store.Save());
     EXPECT_GE(log.CountAtLeast(LogSeverity::Error), 1);
+}
+
+TEST_F(StoreFixture, TheAfterSaveHookSeesTheNewFileAndOnlyAfterASaveThatWorked) {
+    SettingsStore& store = SettingsStore::Instance();
+    store.Open(dir);
+    std::vector<std::string> seen;  // the file's content each time the hook runs
+    store.SetAfterSave([&] {
+        std::ifstream in(dir / SettingsStore::kFileName);
+        seen.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    store.SetInt("x", 1);
+    ASSERT_TRUE(store.Save());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], store.ToText());
+
+    fs::create_directories(dir / "settings.json.tmp");
+    LogCapture log;
+    store.SetInt("x", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(seen.size(), 1u);
+
+    store.Open("");  // in memory only: nothing to hand on
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(seen.size(), 1u);
 }
