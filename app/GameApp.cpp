@@ -100,6 +100,7 @@ bool GameApp::SetUpServices(std::string& error) {
     Resources::SetRoot(options_.resources.empty() ? DefaultResources() : std::filesystem::path(options_.resources));
     std::string dataDir = options_.dataDir.empty() ? SdlPlatform::PrefPath() : options_.dataDir;
     SettingsStore::Instance().Open(dataDir);
+    SettingsStore::Instance().SetAfterSave(SdlPlatform::PersistData);
     analytics::AnalyticsService::Instance().Open(dataDir);
     const std::uint64_t seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
     seed_ = seed;
@@ -117,15 +118,21 @@ bool GameApp::SetUpServices(std::string& error) {
 }
 
 int GameApp::Run() {
+    const int status = Start();
+    if (!session_) trace_.reset();  // else the trace ends with the last frame
+    return status;
+}
+
+int GameApp::Start() {
     std::string error;
     // The trace starts first, so that it also shows what setting up reports.
-    TraceWriter trace;
+    trace_ = std::make_unique<TraceWriter>();
     if (!options_.trace.empty()) {
-        if (!trace.Open(options_.trace, error)) {
+        if (!trace_->Open(options_.trace, error)) {
             std::fprintf(stderr, "depthrun: %s\n", error.c_str());
             return 2;
         }
-        trace.Install();
+        trace_->Install();
     }
     if (!SetUpServices(error)) {
         std::fprintf(stderr, "depthrun: %s\n", error.c_str());
@@ -248,4 +255,5 @@ void GameApp::Finish() {
     FontRasterizer::Set(nullptr);
     status_ = session_->runner && session_->runner->Failed() ? 1 : 0;
     session_.reset();
+    trace_.reset();
 }

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 
 class Backend;
+class TraceWriter;
 
 class GameApp {
 public:
@@ -19,6 +20,8 @@ public:
 private:
     struct Session;
 
+    // Sets up and starts the frames; the exit status when the game has already ended.
+    int Start();
     bool SetUpServices(std::string& error);
     int RunLoop();
     // Reads and checks --script into the session; 0, or the exit status.
@@ -31,6 +34,7 @@ private:
 
     Options options_;
     std::uint64_t seed_ = 0;  // of this run's random draws
+    std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<Session> session_;
     int status_ = 0;  // the exit status once the last frame has run
 };

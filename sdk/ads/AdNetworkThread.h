@@ -11,6 +11,10 @@
 //    The same frames therefore always see the same events, whatever the machine's speed.
 //
 // The thread starts with the first Schedule and ends with Stop (or the destructor).
+//
+// In the browser there are no threads (AdNetworkThreadBrowser.cpp): the page's timer stands in
+// for the thread. It fires at the next due time, between frames, and runs what is due on the
+// main thread; the actions hand their events to the same main-thread dispatcher as here.
 
 #include <condition_variable>
 #include <cstdint>
@@ -74,6 +78,12 @@ private:
     std::uint64_t stepsDone_ = 0;   // stepped: steps the thread has finished
     std::thread thread_;
     std::thread::id threadId_;
+#ifdef __EMSCRIPTEN__
+    void ArmTimer();
+    static void OnTimer(void* self);
+    long timer_ = 0;          // the page's timer for the earliest due action, 0 when none
+    double timerDue_ = 0.0;   // when it fires
+#endif
 };
 
 }  // namespace ads

@@ -78,6 +78,11 @@ void SdlBackend::HandleEvent(const SDL_Event& event, BackendEvents& events) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) events.appPaused = true;
             if (event.window.event == SDL_WINDOWEVENT_RESTORED) events.appPaused = false;
+#ifdef __EMSCRIPTEN__
+            // A browser tab out of sight is the phone's app in the background.
+            if (event.window.event == SDL_WINDOWEVENT_HIDDEN) events.appPaused = true;
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN) events.appPaused = false;
+#endif
             break;
         default: HandlePointer(event); break;
     }

@@ -1,5 +1,20 @@
 #include "engine/backend/sdl/SdlFontFinder.h"
 
+#ifdef __EMSCRIPTEN__
+
+#include <filesystem>
+
+// The browser has no font service: the page packs the two fonts (cut down to the characters
+// the game's texts use) as /fonts/latin.ttf and /fonts/japanese.ttf.
+std::string SdlFontFinder::Find(FontFamily family, std::string& wanted) {
+    const char* file = family == FontFamily::Latin ? "/fonts/latin.ttf" : "/fonts/japanese.ttf";
+    wanted = std::string("the packed font ") + file;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file : "";
+}
+
+#else
+
 #include <fontconfig/fontconfig.h>
 
 #include <initializer_list>
@@ -58,3 +73,5 @@ std::string SdlFontFinder::Find(FontFamily family, std::string& wanted) {
     FcConfigDestroy(config);
     return file;
 }
+
+#endif

@@ -2,12 +2,20 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 std::string SdlPlatform::PrefPath() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // web/pre.js mounts it
+#else
     char* path = SDL_GetPrefPath("DepthRun", "depthrun");
     if (!path) return "";
     std::string result(path);
     SDL_free(path);
     return result;
+#endif
 }
 
 std::string SdlPlatform::PreferredLanguage() {
@@ -19,3 +27,15 @@ std::string SdlPlatform::PreferredLanguage() {
 }
 
 bool SdlPlatform::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+void SdlPlatform::PersistData() {
+#ifdef __EMSCRIPTEN__
+    // Writes the folder's files to IndexedDB in the background; a failure only costs what
+    // was saved since the last sync that worked, so it is reported and play goes on.
+    EM_ASM({
+        FS.syncfs(false, function(error) {
+            if (error) console.error("depthrun: the saved game could not be kept in the browser: " + error);
+        });
+    });
+#endif
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/python3
+"""Cuts the game's two fonts down to the characters its texts can show, for the browser build.
+
+    web/subset-fonts.py OUT_DIR SOURCE_ROOT
+
+Writes OUT_DIR/latin.ttf (DejaVu Sans) and OUT_DIR/japanese.ttf (IPAGothic): printable ASCII,
+Latin-1, the kana, the full-width forms and every other character that appears in the game's
+sources and resources. The desktop build finds the whole fonts through fontconfig instead.
+"""
+import pathlib
+import subprocess
+import sys
+
+from fontTools import subset
+
+FONTS = {
+    "latin.ttf": ("DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+    "japanese.ttf": ("IPAGothic:lang=ja", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"),
+}
+# Where the texts a player can see come from: the game's code and the date formats.
+TEXT_GLOBS = ["game/**/*.h", "game/**/*.cpp", "engine/platform/*.cpp", "resources/**/*.json"]
+RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x3000, 0x303F), (0x3040, 0x30FF), (0xFF01, 0xFF5E)]
+
+
+def font_file(pattern, fallback):
+    try:
+        found = subprocess.run(["fc-match", "-f", "%{file}", pattern], capture_output=True, text=True,
+                               check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        found = ""
+    return found or fallback
+
+
+def characters(root):
+    chars = {chr(c) for low, high in RANGES for c in range(low, high + 1)}
+    for pattern in TEXT_GLOBS:
+        for path in root.glob(pattern):
+            chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
+    return "".join(sorted(chars))
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    out_dir, root = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    out_dir.mkdir(parents=True, exist_ok=True)
+    text = characters(root)
+    for name, (pattern, fallback) in FONTS.items():
+        options = subset.Options()
+        options.hinting = False      # the game draws with antialiasing only
+        options.layout_features = []
+        options.name_IDs = [1, 2]    # family and style are enough
+        options.drop_tables += ["FFTM"]  # a font-forge time stamp
+        font = subset.load_font(font_file(pattern, fallback), options)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(text=text)
+        subsetter.subset(font)
+        subset.save_font(font, str(out_dir / name), options)
+
+
+if __name__ == "__main__":
+    main()
