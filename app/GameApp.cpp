@@ -183,7 +183,7 @@ int GameApp::RunLoop() {
     GameScenes::RegisterAll();
     SceneManager::Instance().LoadScene(GameScenes::FIRST_SCENE);
     MainLoop::Run([this] { return RunFrame(); }, [this] { Finish(); });
-    return MainLoop::kReturnsEarly ? 0 : status_;
+    return MainLoop::kInBrowser ? 0 : status_;
 }
 
 int GameApp::LoadScript(Session& session) const {
@@ -241,6 +241,10 @@ bool GameApp::RunFrame() {
     if (!loop.RunFrame()) return false;
     if (g_interrupted) loop.RequestQuit("interrupted");
     if (options_.maxSeconds && Time::Now() + 1e-9 >= *options_.maxSeconds) loop.RequestQuit("max-seconds");
+    // A page hears nothing in time when it is closed or reloaded, so there what a frame
+    // changed in the store (an unlocked level, say) is kept at once.
+    SettingsStore& store = SettingsStore::Instance();
+    if (MainLoop::kInBrowser && store.HasUnsavedChanges()) store.Save();
     return !loop.QuitRequested();
 }
 

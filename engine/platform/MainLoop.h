@@ -12,8 +12,9 @@ public:
     using Finished = std::function<void()>;
 
     static void Run(Frame frame, Finished finished);
-    // True when Run has returned before the last frame (the browser).
-    static constexpr bool kReturnsEarly =
+    // True in the browser: Run returns before the last frame, and the page may be closed or
+    // reloaded at any moment without a frame to hear of it.
+    static constexpr bool kInBrowser =
 #ifdef __EMSCRIPTEN__
         true;
 #else

@@ -53,6 +53,7 @@ SettingsStore& SettingsStore::Instance() {
 void SettingsStore::Open(const std::filesystem::path& dataDir) {
     data_ = nlohmann::json::object();
     file_.clear();
+    changed_ = false;
     if (dataDir.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -99,7 +100,14 @@ int SettingsStore::GetInt(std::string_view key, int def) const {
     return JsonToInt32(*it).value_or(def);
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { data_[std::string(key)] = value; }
+void SettingsStore::Put(std::string_view key, nlohmann::json value) {
+    nlohmann::json& slot = data_[std::string(key)];
+    if (slot == value) return;
+    slot = std::move(value);
+    changed_ = true;
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) { Put(key, value); }
 
 std::string SettingsStore::GetString(std::string_view key, const std::string& def) const {
     auto it = data_.find(std::string(key));
@@ -107,11 +115,13 @@ std::string SettingsStore::GetString(std::string_view key, const std::string& de
     return it->get<std::string>();
 }
 
-void SettingsStore::SetString(std::string_view key, const std::string& value) { data_[std::string(key)] = value; }
+void SettingsStore::SetString(std::string_view key, const std::string& value) { Put(key, value); }
 
 bool SettingsStore::HasKey(std::string_view key) const { return data_.contains(std::string(key)); }
 
-void SettingsStore::DeleteKey(std::string_view key) { data_.erase(std::string(key)); }
+void SettingsStore::DeleteKey(std::string_view key) {
+    if (data_.erase(std::string(key)) > 0) changed_ = true;
+}
 
 std::string SettingsStore::ToText() const { return data_.dump(2) + "\n"; }
 
@@ -134,6 +144,7 @@ bool SettingsStore::Save() {
         return false;
     }
     SyncFolder(file_.parent_path());
+    changed_ = false;
     if (afterSave_) afterSave_();
     Trace::Emit("save");
     return true;
@@ -142,5 +153,6 @@ bool SettingsStore::Save() {
 void SettingsStore::Reset() {
     data_ = nlohmann::json::object();
     file_.clear();
+    changed_ = false;
     afterSave_ = nullptr;
 }

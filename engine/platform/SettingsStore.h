@@ -36,6 +36,8 @@ public:
 
     // Writes the store to its file atomically; false (and an error logged) on failure.
     bool Save();
+    // True when a write has changed the content since it was opened or last saved to a file.
+    bool HasUnsavedChanges() const { return changed_; }
     // Called after each successful Save with a file: where the folder itself must be handed
     // on to lasting storage (the browser's IndexedDB), the platform does it here.
     void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
@@ -48,8 +50,10 @@ public:
 
 private:
     void MoveAside(const std::string& reason);
+    void Put(std::string_view key, nlohmann::json value);
 
     nlohmann::json data_ = nlohmann::json::object();
     std::filesystem::path file_;
     std::function<void()> afterSave_;
+    bool changed_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -126,4 +127,35 @@ TEST_F(StoreFixture, TheAfterSaveHookSeesTheNewFileAndOnlyAfterASaveThatWorked) 
     store.Open("");  // in memory only: nothing to hand on
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(StoreFixture, OnlyWritesThatChangeSomethingLeaveUnsavedChanges) {
+    SettingsStore& store = SettingsStore::Instance();
+    store.Open(dir);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    store.SetInt("level", 2);
+    store.SetString("name", "a");
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.HasUnsavedChanges());
+
+    store.SetInt("level", 2);       // the same values again
+    store.SetString("name", "a");
+    store.DeleteKey("missing");
+    EXPECT_FALSE(store.HasUnsavedChanges());
+
+    struct Case { const char* what; std::function<void()> write; };
+    const Case cases[] = {
+        {"another integer", [&] { store.SetInt("level", 3); }},
+        {"a string where an integer was", [&] { store.SetString("level", "3"); }},
+        {"a new key", [&] { store.SetInt("new", 0); }},
+        {"a key removed", [&] { store.DeleteKey("name"); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store.Save());
+        c.write();
+        EXPECT_TRUE(store.HasUnsavedChanges()) << c.what;
+    }
+    store.Open(dir);  // what was read back is not a change
+    EXPECT_FALSE(store.HasUnsavedChanges());
 }

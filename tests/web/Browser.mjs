@@ -1,0 +1,353 @@
+// Drives headless Chromium over the DevTools protocol on a pipe, as a phone: one page,
+// emulated screen and touch, console capture, touch and mouse input and screenshots.
+import { spawn } from 'node:child_process';
+import { EventEmitter } from 'node:events';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { decodePng } from './Png.mjs';
+
+const DEFAULT_EXECUTABLE = '/usr/bin/chromium';
+const CALL_TIMEOUT_MS = 30000;
+const EXIT_GRACE_MS = 5000;
+const STDERR_TAIL_BYTES = 4000;
+const STDERR_WAIT_MS = 200;
+
+const ALWAYS_FLAGS = [
+  '--headless',
+  '--disable-gpu',
+  // Without it WebGL has no software fallback once the GPU is off.
+  '--enable-unsafe-swiftshader',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--no-default-browser-check',
+];
+
+// Messages on the pipe are JSON texts, each ended by a NUL byte.
+class Pipe extends EventEmitter {
+  #out;
+  #partial = [];
+
+  constructor(outStream, inStream) {
+    super();
+    this.#out = outStream;
+    this.#out.on('error', () => {}); // a dead browser is reported through its exit
+    inStream.on('data', (chunk) => this.#read(chunk));
+    inStream.on('error', () => {});
+  }
+
+  write(message) {
+    this.#out.write(JSON.stringify(message) + '\0');
+  }
+
+  #read(chunk) {
+    let start = 0;
+    let nul;
+    while ((nul = chunk.indexOf(0, start)) !== -1) {
+      this.#partial.push(chunk.subarray(start, nul));
+      const text = Buffer.concat(this.#partial).toString('utf8');
+      this.#partial = [];
+      start = nul + 1;
+      this.emit('message', JSON.parse(text));
+    }
+    if (start < chunk.length) this.#partial.push(chunk.subarray(start));
+  }
+}
+
+export class Browser {
+  consoleLines = [];
+  profileDir;
+
+  #child;
+  #pipe;
+  #nextId = 1;
+  #calls = new Map(); // id → { method, resolve, reject, timer }
+  #events = new EventEmitter();
+  #sessionId;
+  #stderrTail = '';
+  #exit = null; // { code, signal } once the process has ended
+  #exited; // resolves once the process has ended
+  #markExited;
+  #closing;
+  #consoleCallbacks = [];
+  #touch = null; // where the finger is while it is down
+  #cleanUpAtExit = () => this.#killAndRemoveProfile();
+
+  static async launch({ width = 390, height = 844, deviceScaleFactor = 3, extraArgs = [],
+    executable = DEFAULT_EXECUTABLE } = {}) {
+    const browser = new Browser();
+    try {
+      browser.#spawn(executable, extraArgs);
+      await browser.#openPage({ width, height, deviceScaleFactor });
+    } catch (e) {
+      await browser.close();
+      throw e;
+    }
+    return browser;
+  }
+
+  // Sends one protocol command and resolves with its result. Page commands go to the
+  // page's session; pass { session: false } for commands to the browser itself.
+  send(method, params = {}, { session = true, timeoutMs = CALL_TIMEOUT_MS } = {}) {
+    if (this.#exit) return Promise.reject(this.#exitError(method));
+    const id = this.#nextId++;
+    const message = { id, method, params };
+    if (session && this.#sessionId) message.sessionId = this.#sessionId;
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.#calls.delete(id);
+        reject(new Error(`${method}: no reply within ${timeoutMs} ms`));
+      }, timeoutMs);
+      this.#calls.set(id, { method, resolve, reject, timer });
+      this.#pipe.write(message);
+    });
+  }
+
+  async goto(url) {
+    await this.#untilLoaded(async () => {
+      const { errorText } = await this.send('Page.navigate', { url });
+      if (errorText) throw new Error(`Page.navigate to ${url}: ${errorText}`);
+    });
+  }
+
+  async reload() {
+    await this.#untilLoaded(() => this.send('Page.reload'));
+  }
+
+  // callback(text) for each console message, uncaught exception ("exception: ...")
+  // and browser log entry ("log warning: ...", such as a failed load) of the page.
+  onConsole(callback) {
+    this.#consoleCallbacks.push(callback);
+  }
+
+  // Evaluates an expression in the page, awaiting a promise, and returns its value.
+  async evaluate(expression) {
+    const { result, exceptionDetails } = await this.send('Runtime.evaluate', {
+      expression, returnByValue: true, awaitPromise: true,
+    });
+    if (exceptionDetails) throw new Error(`evaluate: ${exceptionText(exceptionDetails)}`);
+    return result.value;
+  }
+
+  // Polls predicateFn (here in Node; it may return a promise) until it is true.
+  async waitFor(predicateFn, { timeoutMs = 10000, what = 'a condition' } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      if (await predicateFn()) return;
+      if (Date.now() >= deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+      await sleep(20);
+    }
+  }
+
+  // Waits for a console line, after the first `from` lines, that matches the pattern.
+  async waitForConsole(pattern, { from = 0, timeoutMs = 10000 } = {}) {
+    const matches = (line) => (typeof pattern === 'string' ? line.includes(pattern) : pattern.test(line));
+    let found;
+    await this.waitFor(() => (found = this.consoleLines.slice(from).find(matches)) !== undefined,
+      { timeoutMs, what: `console line ${pattern}` });
+    return found;
+  }
+
+  // Touch input, in CSS pixels, with one finger.
+  async touchDown(x, y) {
+    this.#touch = { x, y };
+    await this.#touchEvent('touchStart', [{ x, y, id: 0 }]);
+  }
+
+  async touchMove(x, y) {
+    if (!this.#touch) throw new Error('touchMove without touchDown');
+    this.#touch = { x, y };
+    await this.#touchEvent('touchMove', [{ x, y, id: 0 }]);
+  }
+
+  async touchUp() {
+    if (!this.#touch) throw new Error('touchUp without touchDown');
+    this.#touch = null;
+    await this.#touchEvent('touchEnd', []);
+  }
+
+  async tap(x, y, holdMs = 60) {
+    await this.touchDown(x, y);
+    await sleep(holdMs);
+    await this.touchUp();
+  }
+
+  // Presses at `from`, moves to `to` in even steps, optionally holds, then lets go.
+  // Points are [x, y] or { x, y }. Chromium holds back moves within about 15 px of
+  // the start unless the page cancels the touchstart (and then sends no click).
+  async drag(from, to, { steps = 8, stepMs = 16, holdMs = 0 } = {}) {
+    const [x0, y0] = asPoint(from);
+    const [x1, y1] = asPoint(to);
+    await this.touchDown(x0, y0);
+    for (let i = 1; i <= steps; i++) {
+      await sleep(stepMs);
+      await this.touchMove(x0 + ((x1 - x0) * i) / steps, y0 + ((y1 - y0) * i) / steps);
+    }
+    if (holdMs > 0) await sleep(holdMs);
+    await this.touchUp();
+  }
+
+  async click(x, y) {
+    const mouse = { x, y, button: 'left', clickCount: 1 };
+    await this.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...mouse });
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...mouse });
+  }
+
+  // The page as the screen shows it, in device pixels.
+  async screenshot() {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    const png = Buffer.from(data, 'base64');
+    return { ...decodePng(png), png };
+  }
+
+  async saveScreenshot(file) {
+    const shot = await this.screenshot();
+    fs.writeFileSync(file, shot.png);
+    return shot;
+  }
+
+  async close() {
+    this.#closing ??= this.#shutDown();
+    return this.#closing;
+  }
+
+  #spawn(executable, extraArgs) {
+    this.profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'depth-run-chromium-'));
+    const args = [...ALWAYS_FLAGS, `--user-data-dir=${this.profileDir}`, '--remote-debugging-pipe'];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    args.push(...extraArgs);
+    this.#child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    this.#exited = new Promise((resolve) => { this.#markExited = resolve; });
+    this.#child.once('error', (e) => this.#onExit({ error: e.message }));
+    this.#child.once('exit', async (code, signal) => {
+      await this.#stderrEnded(STDERR_WAIT_MS);
+      this.#onExit({ code, signal });
+    });
+    this.#child.stderr.on('data', (chunk) => {
+      this.#stderrTail = (this.#stderrTail + chunk).slice(-STDERR_TAIL_BYTES);
+    });
+    this.#pipe = new Pipe(this.#child.stdio[3], this.#child.stdio[4]);
+    this.#pipe.on('message', (message) => this.#dispatch(message));
+    process.once('exit', this.#cleanUpAtExit);
+  }
+
+  async #openPage({ width, height, deviceScaleFactor }) {
+    const noSession = { session: false };
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' }, noSession);
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true }, noSession);
+    this.#sessionId = sessionId;
+    this.#events.on('Runtime.consoleAPICalled', (e) => this.#console(e.args.map(describe).join(' ')));
+    this.#events.on('Runtime.exceptionThrown', (e) => this.#console(`exception: ${exceptionText(e.exceptionDetails)}`));
+    this.#events.on('Log.entryAdded', ({ entry }) => this.#console(`log ${entry.level}: ${logText(entry)}`));
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: true });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await this.send('Page.enable');
+    await this.send('Runtime.enable');
+    await this.send('Log.enable');
+  }
+
+  #dispatch(message) {
+    if (message.id !== undefined) {
+      const call = this.#calls.get(message.id);
+      if (!call) return; // already timed out
+      this.#calls.delete(message.id);
+      clearTimeout(call.timer);
+      if (message.error) call.reject(new Error(`${call.method}: ${message.error.message}`));
+      else call.resolve(message.result);
+    } else if (message.sessionId === this.#sessionId) {
+      this.#events.emit(message.method, message.params);
+    }
+  }
+
+  #console(text) {
+    this.consoleLines.push(text);
+    for (const callback of this.#consoleCallbacks) callback(text);
+  }
+
+  // Runs `start` and resolves once the page has fired its load event.
+  async #untilLoaded(start) {
+    let onLoad;
+    const loaded = new Promise((resolve) => this.#events.once('Page.loadEventFired', (onLoad = resolve)));
+    const timeout = sleep(CALL_TIMEOUT_MS, 'timeout', { ref: false });
+    try {
+      await start();
+      if (await Promise.race([loaded, timeout]) === 'timeout') {
+        throw new Error(`Page.loadEventFired: not within ${CALL_TIMEOUT_MS} ms`);
+      }
+    } finally {
+      this.#events.off('Page.loadEventFired', onLoad);
+    }
+  }
+
+  async #touchEvent(type, touchPoints) {
+    await this.send('Input.dispatchTouchEvent', { type, touchPoints });
+  }
+
+  // The browser's helper processes may hold its stderr open after it has gone, so the
+  // wait for its last words is short.
+  async #stderrEnded(timeoutMs) {
+    const stderr = this.#child.stderr;
+    if (stderr.readableEnded) return;
+    await Promise.race([new Promise((resolve) => stderr.once('end', resolve)), sleep(timeoutMs)]);
+  }
+
+  #onExit(exit) {
+    if (this.#exit) return;
+    this.#exit = exit;
+    this.#markExited();
+    for (const [id, call] of this.#calls) {
+      clearTimeout(call.timer);
+      call.reject(this.#exitError(call.method));
+      this.#calls.delete(id);
+    }
+  }
+
+  #exitError(method) {
+    const { code, signal, error } = this.#exit;
+    const how = error ?? (signal ? `killed by ${signal}` : `exited with code ${code}`);
+    const tail = this.#stderrTail.trim();
+    return new Error(`${method}: chromium ${how}${tail ? `; its last output:\n${tail}` : ''}`);
+  }
+
+  async #shutDown() {
+    if (this.#child && !this.#exit) {
+      this.send('Browser.close', {}, { session: false }).catch(() => {});
+      const exitedInTime = await Promise.race([
+        this.#exited.then(() => true), sleep(EXIT_GRACE_MS, false, { ref: false })]);
+      if (!exitedInTime) {
+        this.#child.kill('SIGKILL');
+        await this.#exited;
+      }
+    }
+    this.#killAndRemoveProfile();
+    process.off('exit', this.#cleanUpAtExit);
+  }
+
+  // Also run at process exit, so an aborted run leaves no browser or profile behind.
+  #killAndRemoveProfile() {
+    if (this.#child && !this.#exit) this.#child.kill('SIGKILL');
+    if (this.profileDir) fs.rmSync(this.profileDir, { recursive: true, force: true, maxRetries: 3 });
+  }
+}
+
+function asPoint(p) {
+  return Array.isArray(p) ? p : [p.x, p.y];
+}
+
+// A console argument as text: primitives by value, anything else by its description.
+function describe(arg) {
+  if ('value' in arg) return typeof arg.value === 'string' ? arg.value : JSON.stringify(arg.value);
+  if (arg.unserializableValue) return arg.unserializableValue;
+  return arg.description ?? arg.type;
+}
+
+function exceptionText(details) {
+  return details.exception?.description ?? details.text;
+}
+
+function logText(entry) {
+  return entry.url ? `${entry.text} (${entry.url})` : entry.text;
+}
