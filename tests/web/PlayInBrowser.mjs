@@ -73,6 +73,15 @@ function differs(a, b) {
   return !a.rgba.equals(b.rgba);
 }
 
+// Whether two screenshots differ between two heights given in canvas units below the centre.
+function bandDiffers(a, b, fromUnits, toUnits) {
+  const rowBytes = a.width * 4;
+  const row = (units) => Math.round(canvasPoint(0, units)[1] * PHONE.deviceScaleFactor);
+  return !a.rgba.subarray(row(fromUnits) * rowBytes, row(toUnits) * rowBytes)
+    .equals(b.rgba.subarray(row(fromUnits) * rowBytes, row(toUnits) * rowBytes));
+}
+const HELP_TEXT_BAND = [-195, -145]; // the help's first lines of text
+
 async function audioState(browser) {
   return browser.evaluate(`(() => {
     const context = Module.SDL2 && Module.SDL2.audioContext;
@@ -113,6 +122,7 @@ async function tapsThroughTheHelp(browser, trace) {
   assert.ok((await audioState(browser)).time > before.time, 'the audio clock runs');
   let page = await shot(browser, '2-help-1');
   assert.ok(differs(title, page), 'the help window is drawn');
+  const firstPage = page;
   for (const n of [2, 3]) {
     await browser.tap(...HELP_NEXT);
     await sleep(400);
@@ -123,6 +133,26 @@ async function tapsThroughTheHelp(browser, trace) {
   await browser.tap(...HELP_OK);
   await trace.waitFor({ ev: 'window', name: 'help', open: false });
   await trace.waitFor({ ev: 'phase', phase: 'PLAY' }, 3000);
+  return firstPage;
+}
+
+// The game speaks the browser's language: the help's text changes with it.
+async function followsTheBrowsersLanguage(address, englishHelp) {
+  // Headless Chromium takes navigator.languages from --accept-lang.
+  const browser = await Browser.launch({ ...PHONE, extraArgs: ['--lang=ja', '--accept-lang=ja'] });
+  const trace = new PageTrace(browser);
+  try {
+    await browser.goto(`${address}/?trace`);
+    await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
+    await browser.tap(...STAGE_SELECT_TAP);
+    await trace.waitFor({ ev: 'window', name: 'help', open: true });
+    await sleep(400);
+    const japaneseHelp = await shot(browser, '6-help-ja');
+    assert.ok(bandDiffers(englishHelp, japaneseHelp, ...HELP_TEXT_BAND), 'the help is in Japanese');
+    assert.deepEqual(trace.errors(), [], 'the game logged no error in Japanese');
+  } finally {
+    await browser.close();
+  }
 }
 
 // Level 1: left off the start piece, right off the next one, down onto the diamond.
@@ -139,6 +169,9 @@ async function playsLevelOne(browser, trace) {
   await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 20000);
   await sleep(300);
   await shot(browser, '4-level-2');
+  const last = trace.events().at(-1);
+  console.log(`browser: ${last.frame} frames in ${last.t.toFixed(1)} s of game time, ` +
+    `${(last.frame / last.t).toFixed(0)} frames per second with this machine's software WebGL`);
 }
 
 async function keepsProgressAfterAReload(browser, trace) {
@@ -157,15 +190,17 @@ async function main() {
   // Chromium's own default: a page may start sound only after a gesture, as on a phone.
   const browser = await Browser.launch(PHONE);
   const trace = new PageTrace(browser);
+  const address = `http://127.0.0.1:${server.address().port}`;
   try {
-    await browser.goto(`http://127.0.0.1:${server.address().port}/?trace&seed=11`);
+    await browser.goto(`${address}/?trace&seed=11`);
     await startsFresh(browser, trace);
-    await tapsThroughTheHelp(browser, trace);
+    const englishHelp = await tapsThroughTheHelp(browser, trace);
     await playsLevelOne(browser, trace);
     await keepsProgressAfterAReload(browser, trace);
     assert.deepEqual(trace.errors(), [], 'the game logged no error');
     const crashes = browser.consoleLines.filter((l) => l.startsWith('exception:'));
     assert.deepEqual(crashes, [], 'the page threw nothing');
+    await followsTheBrowsersLanguage(address, englishHelp);
     console.log(`browser: level 1 played by touch and kept across a reload (screenshots in ${SHOTS})`);
   } catch (error) {
     console.error(`browser test failed: ${error.message}`);
