@@ -171,6 +171,7 @@ int GameApp::RunLoop() {
     session->backend = MakeBackend();
     std::string backendError;
     if (!session->backend->Init(backendError)) {
+        AudioDevice::SetCurrent(nullptr);  // the session's device goes with it
         std::fprintf(stderr, "depthrun: %s; watch the game headless with --headless --autoplay\n", backendError.c_str());
         return 4;
     }

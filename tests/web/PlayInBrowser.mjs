@@ -123,8 +123,9 @@ async function tapsThroughTheHelp(browser, trace) {
   let page = await shot(browser, '2-help-1');
   assert.ok(differs(title, page), 'the help window is drawn');
   const firstPage = page;
-  for (const n of [2, 3]) {
-    await browser.tap(...HELP_NEXT);
+  // The mouse reaches the same pointer as a finger: page 3 is turned with a click.
+  for (const [n, press] of [[2, 'tap'], [3, 'click']]) {
+    await browser[press](...HELP_NEXT);
     await sleep(400);
     const next = await shot(browser, `2-help-${n}`);
     assert.ok(differs(page, next), `the help turns to page ${n}`);
