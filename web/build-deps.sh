@@ -52,6 +52,8 @@ source_lines() {
 
 APT_OPTS=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
           -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "Debug::NoLocking=1")
+# apt's download user cannot read our folders; as root apt then warns and downloads as root.
+if [ "$(id -u)" -eq 0 ]; then APT_OPTS+=(-o "APT::Sandbox::User=root"); fi
 
 fetch_lists() {
   [ -f "$apt_dir/lists.stamp" ] && return 0
