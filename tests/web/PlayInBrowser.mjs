@@ -89,6 +89,24 @@ async function audioState(browser) {
   })()`);
 }
 
+// Puts an analyser behind the game's audio output and keeps the loudest sample it has heard
+// in window.soundPeak.
+async function listen(browser) {
+  await browser.evaluate(`(() => {
+    const context = Module.SDL2.audioContext;
+    const analyser = context.createAnalyser();
+    Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+    const samples = new Float32Array(analyser.fftSize);
+    window.soundPeak = 0;
+    (function measure() {
+      analyser.getFloatTimeDomainData(samples);
+      for (const v of samples) window.soundPeak = Math.max(window.soundPeak, Math.abs(v));
+      requestAnimationFrame(measure);
+    })();
+    return true;
+  })()`);
+}
+
 // Holds the finger below the character and slides it to one side, as a player steers.
 async function steer(browser, direction, holdMs) {
   const [x, y] = STEER_FROM;
@@ -118,6 +136,7 @@ async function tapsThroughTheHelp(browser, trace) {
   assert.ok(trace.find({ ev: 'se' }), 'the tap played a sound effect');
   const before = await audioState(browser);
   assert.equal(before.state, 'running', 'sound starts with the first touch');
+  await listen(browser);
   await sleep(300);
   assert.ok((await audioState(browser)).time > before.time, 'the audio clock runs');
   let page = await shot(browser, '2-help-1');
@@ -131,6 +150,8 @@ async function tapsThroughTheHelp(browser, trace) {
     assert.ok(differs(page, next), `the help turns to page ${n}`);
     page = next;
   }
+  const peak = await browser.evaluate('window.soundPeak');
+  assert.ok(peak > 0.01, `the page's audio output carries sound (loudest sample ${peak})`);
   await browser.tap(...HELP_OK);
   await trace.waitFor({ ev: 'window', name: 'help', open: false });
   await trace.waitFor({ ev: 'phase', phase: 'PLAY' }, 3000);
