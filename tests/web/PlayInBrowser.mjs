@@ -171,7 +171,8 @@ async function followsTheBrowsersLanguage(address, englishHelp) {
     await sleep(400);
     const japaneseHelp = await shot(browser, '6-help-ja');
     assert.ok(bandDiffers(englishHelp, japaneseHelp, ...HELP_TEXT_BAND), 'the help is in Japanese');
-    assert.deepEqual(trace.errors(), [], 'the game logged no error in Japanese');
+    await followsTheScreenWhenTurned(browser);
+    assert.deepEqual(trace.errors(), [], 'the game logged no error in Japanese or when turned');
   } finally {
     await browser.close();
   }
@@ -203,6 +204,22 @@ async function keepsProgressAfterAReload(browser, trace) {
   await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
   assert.equal(trace.find({ ev: 'level' })?.level, 2, 'after a reload the game goes on at level 2');
   await shot(browser, '5-after-reload');
+}
+
+// Turned sideways and back, the canvas keeps filling the screen in device pixels.
+async function followsTheScreenWhenTurned(browser) {
+  const canvasSize = () => browser.evaluate('[Module.canvas.width, Module.canvas.height]');
+  const turns = [
+    [{ width: PHONE.height, height: PHONE.width, angle: 90, type: 'landscapePrimary' }, [2532, 1170]],
+    [{ width: PHONE.width, height: PHONE.height, angle: 0, type: 'portraitPrimary' }, [1170, 2532]],
+  ];
+  for (const [{ width, height, angle, type }, pixels] of turns) {
+    await browser.send('Emulation.setDeviceMetricsOverride', {
+      width, height, deviceScaleFactor: PHONE.deviceScaleFactor, mobile: true, screenOrientation: { type, angle },
+    });
+    await browser.waitFor(async () => JSON.stringify(await canvasSize()) === JSON.stringify(pixels),
+      { timeoutMs: 5000, what: `a ${pixels.join('×')} canvas after turning the phone to ${type}` });
+  }
 }
 
 async function main() {
