@@ -1,8 +1,9 @@
 // The browser build played the way a person plays it on a phone: a 390×844 screen at 3×,
 // by touch (and one mouse click). From a fresh profile it taps through the help, plays
 // level 1 by dragging, reaches the diamond, and then reloads the page to see level 2 still
-// unlocked. Along the way it checks the canvas size, the screenshots, that sound starts with the first touch,
-// and the game's own trace (phases, windows, sounds), which the page prints to its console.
+// unlocked. Along the way it checks the canvas size, the screenshots, that sound starts
+// with the first touch, and the game's own trace (phases, windows, sounds), which the page
+// prints to its console. A second phone checks the language and turning the screen.
 //
 //   node tests/web/PlayInBrowser.mjs SITE_DIR      (built by ./dev web --build-only)
 import assert from 'node:assert/strict';
