@@ -189,6 +189,10 @@ async function playsLevelOne(browser, trace) {
   await trace.waitFor({ ev: 'analytics', name: 'gameClear' }, 8000);
   assert.equal(trace.find({ ev: 'dead' }), undefined, 'the right route has no needles');
   await trace.waitFor({ ev: 'level', level: 2 }, 20000);
+  // The ad network has no thread in a page: its events come from the page's timer.
+  for (const what of ['loaded', 'opening', 'closed']) {
+    assert.ok(trace.find({ ev: 'ad', kind: 'interstitial', what }), `the first clear's interstitial: ${what}`);
+  }
   await trace.waitFor({ ev: 'save' }, 5000);
   await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 20000);
   await sleep(300);
