@@ -186,14 +186,15 @@ async function playsLevelOne(browser, trace) {
   await trace.waitFor({ ev: 'depth', depth: 1 }, 4000);
   await shot(browser, '3-level-1');
   await steer(browser, +1, 900);
-  await trace.waitFor({ ev: 'analytics', name: 'gameClear' }, 8000);
+  const clear = await trace.waitFor({ ev: 'analytics', name: 'gameClear' }, 8000);
   assert.equal(trace.find({ ev: 'dead' }), undefined, 'the right route has no needles');
   await trace.waitFor({ ev: 'level', level: 2 }, 20000);
   // The ad network has no thread in a page: its events come from the page's timer.
   for (const what of ['loaded', 'opening', 'closed']) {
     assert.ok(trace.find({ ev: 'ad', kind: 'interstitial', what }), `the first clear's interstitial: ${what}`);
   }
-  await trace.waitFor({ ev: 'save' }, 5000);
+  const saved = trace.events().find((e) => e.ev === 'save' && e.frame >= clear.frame);
+  assert.ok(saved, 'the clear is saved at once: a page may be closed at any moment');
   await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 20000);
   await sleep(300);
   await shot(browser, '4-level-2');
