@@ -203,3 +203,54 @@ TEST(SpriteSheet, ParsesFramesAndNamesTheFaultyLine) {
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave " << error;
     }
 }
+
+// A picture far larger than the screen, scaled up and reaching past every edge, shows the
+// same texels wherever it is visible, flipped or not, and nothing outside the clip.
+TEST(SdlRenderDevice, APictureBeyondTheScreenEdgesShowsTheRightTexels) {
+    std::string error;
+    auto device = SdlRenderDevice::CreateOffscreen(60, 50, error);
+    ASSERT_TRUE(device) << error;
+    // 6 x 5 texels, each its own colour: red counts the column, green the row.
+    Image texels(6, 5);
+    for (int x = 0; x < 6; ++x) {
+        for (int y = 0; y < 5; ++y) texels.Set(x, y, Color(x * 40 / 255.0f, y * 50 / 255.0f, 1.0f, 1.0f));
+    }
+    Texture texture(texels);
+    constexpr float kTexel = 23.0f;  // pixels per texel
+    constexpr float kLeft = -64.5f;  // screen pixels, y up: the picture is 138 x 115 pixels
+    constexpr float kBottom = -37.25f;
+    const RectI clip{0, 10, 60, 30};  // rows 10 … 39 from the bottom
+    struct Case {
+        bool flipX, flipY;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "flipX " << c.flipX << ", flipY " << c.flipY);
+        device->BeginFrame(Color(0, 0, 0, 1));
+        device->SetClip(&clip);
+        TextureQuad quad;
+        quad.texture = &texture;
+        quad.source = {0, 0, 6, 5};
+        quad.destination = {kLeft, kBottom, 6 * kTexel, 5 * kTexel};
+        quad.flipX = c.flipX;
+        quad.flipY = c.flipY;
+        quad.tint = Color(1, 1, 1, 1);
+        device->Draw(quad);
+        Image image;
+        ASSERT_TRUE(device->ReadPixels(image));
+        for (int x = 0; x < 60; ++x) {
+            for (int y = 0; y < 50; ++y) {
+                const float u = (static_cast<float>(x) + 0.5f - kLeft) / kTexel;
+                const float v = (static_cast<float>(y) + 0.5f - kBottom) / kTexel;  // up from the bottom
+                const bool nearEdge = std::abs(u - std::round(u)) * kTexel < 1.5f || std::abs(v - std::round(v)) * kTexel < 1.5f;
+                if (nearEdge) continue;  // where the scaling may round either way
+                const int column = c.flipX ? 5 - static_cast<int>(u) : static_cast<int>(u);
+                const int rowFromTop = c.flipY ? static_cast<int>(v) : 4 - static_cast<int>(v);
+                const bool inClip = y >= clip.y && y < clip.y + clip.h;
+                const std::uint32_t expected = inClip ? (static_cast<std::uint32_t>(column * 40) << 16) |
+                                                            (static_cast<std::uint32_t>(rowFromTop * 50) << 8) | 0xff
+                                                      : 0;
+                ASSERT_EQ(PixelAt(image, x, y), expected) << "pixel " << x << ", " << y;
+            }
+        }
+    }
+}
