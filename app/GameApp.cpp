@@ -242,10 +242,6 @@ bool GameApp::RunFrame() {
     if (!loop.RunFrame()) return false;
     if (g_interrupted) loop.RequestQuit("interrupted");
     if (options_.maxSeconds && Time::Now() + 1e-9 >= *options_.maxSeconds) loop.RequestQuit("max-seconds");
-    // A page hears nothing in time when it is closed or reloaded, so there what a frame
-    // changed in the store (an unlocked level, say) is kept at once.
-    SettingsStore& store = SettingsStore::Instance();
-    if (MainLoop::kInBrowser && store.HasUnsavedChanges()) store.Save();
     return !loop.QuitRequested();
 }
 

@@ -5,7 +5,7 @@
 // Files are sent gzip-compressed to browsers that accept it (the build leaves a .gz beside each
 // file), never cached, and only from inside SITE_DIR.
 import { createServer } from "node:http";
-import { existsSync, statSync, createReadStream } from "node:fs";
+import { statSync, createReadStream } from "node:fs";
 import { networkInterfaces } from "node:os";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -32,8 +32,10 @@ export function fileFor(root, urlPath) {
   return file.startsWith(resolve(root) + sep) ? file : null;
 }
 
-function isFile(path) {
-  return existsSync(path) && statSync(path).isFile();
+// The size of the file at `path`, or null when there is no such file.
+function fileSize(path) {
+  const stats = statSync(path, { throwIfNoEntry: false });
+  return stats && stats.isFile() ? stats.size : null;
 }
 
 function handle(root, request, response) {
@@ -42,16 +44,17 @@ function handle(root, request, response) {
     return;
   }
   const file = fileFor(root, request.url ?? "/");
-  if (!file || !isFile(file)) {
+  const size = file ? fileSize(file) : null;
+  if (size === null) {
     response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
     return;
   }
-  const gzipped = file + ".gz";
-  const useGzip = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "") && isFile(gzipped);
-  const sent = useGzip ? gzipped : file;
+  const gzippedSize = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "") ? fileSize(file + ".gz") : null;
+  const useGzip = gzippedSize !== null;
+  const sent = useGzip ? file + ".gz" : file;
   const headers = {
     "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
-    "Content-Length": statSync(sent).size,
+    "Content-Length": useGzip ? gzippedSize : size,
     "Cache-Control": "no-cache",
     Vary: "Accept-Encoding",
   };
@@ -93,7 +96,7 @@ function parseArguments(argv) {
 
 async function main() {
   const { root, host, port } = parseArguments(process.argv.slice(2));
-  if (!isFile(join(root, "index.html"))) throw new Error(`${root} holds no index.html: build it with ./dev web`);
+  if (fileSize(join(root, "index.html")) === null) throw new Error(`${root} holds no index.html: build it with ./dev web`);
   const server = await serve(root, { host, port });
   const listening = server.address().port;
   const hosts = host === "0.0.0.0" ? ["127.0.0.1", ...localAddresses()] : [host];

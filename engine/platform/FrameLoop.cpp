@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -40,6 +41,8 @@ bool FrameLoop::RunFrame() {
         scene->FlushDestroys();
     }
     backend_.Present(scene);
+    SettingsStore& store = SettingsStore::Instance();
+    if (MainLoop::kInBrowser && store.HasUnsavedChanges()) store.Save();
     return !quitRequested_;
 }
 

@@ -11,7 +11,8 @@
 //  4. routines whose wait has passed, in the order they were started;
 //  5. deferred destroys, then drawing.
 // When the application goes to the background, every behaviour hears OnApplicationPause and
-// the settings store is saved.
+// the settings store is saved. In the browser a page hears nothing in time when it is closed
+// or reloaded, so there the store is also saved after any frame that changed it.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "sdk/ads/AdNetworkThread.h"
 
 #include <chrono>
+#include <utility>
 
 namespace ads {
 
@@ -15,11 +16,6 @@ std::chrono::steady_clock::time_point SteadyTimePoint(double seconds) {
 
 AdNetworkThread::~AdNetworkThread() { Stop(); }
 
-double AdNetworkThread::SteadySeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 void AdNetworkThread::UseSteppedClock(bool stepped) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -27,8 +23,6 @@ void AdNetworkThread::UseSteppedClock(bool stepped) {
     }
     wake_.notify_all();
 }
-
-void AdNetworkThread::Schedule(double due, Action action) { Schedule(due, std::move(action), Generation()); }
 
 std::uint64_t AdNetworkThread::Generation() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -82,13 +76,6 @@ void AdNetworkThread::Stop() {
 bool AdNetworkThread::OnNetworkThread() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return threadId_ == std::this_thread::get_id();
-}
-
-bool AdNetworkThread::TakeDue(double now, Action& out) {
-    if (queue_.empty() || queue_.begin()->first.first > now) return false;
-    out = std::move(queue_.begin()->second);
-    queue_.erase(queue_.begin());
-    return true;
 }
 
 void AdNetworkThread::Run() {

@@ -14,7 +14,8 @@
 //
 // In the browser there are no threads (AdNetworkThreadBrowser.cpp): the page's timer stands in
 // for the thread. It fires at the next due time, between frames, and runs what is due on the
-// main thread; the actions hand their events to the same main-thread dispatcher as here.
+// main thread; the actions hand their events to the same main-thread dispatcher as here. What
+// both share is in AdNetworkThreadCommon.cpp.
 
 #include <condition_variable>
 #include <cstdint>

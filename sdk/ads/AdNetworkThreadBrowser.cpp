@@ -7,20 +7,13 @@
 #include <emscripten/eventloop.h>
 
 #include <algorithm>
-#include <chrono>
+#include <thread>
 
 namespace ads {
 
 AdNetworkThread::~AdNetworkThread() { Stop(); }
 
-double AdNetworkThread::SteadySeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 void AdNetworkThread::UseSteppedClock(bool stepped) { stepped_ = stepped; }
-
-void AdNetworkThread::Schedule(double due, Action action) { Schedule(due, std::move(action), Generation()); }
 
 std::uint64_t AdNetworkThread::Generation() const { return generation_; }
 
@@ -68,12 +61,5 @@ void AdNetworkThread::Stop() {
 }
 
 bool AdNetworkThread::OnNetworkThread() const { return threadId_ == std::this_thread::get_id(); }
-
-bool AdNetworkThread::TakeDue(double now, Action& out) {
-    if (queue_.empty() || queue_.begin()->first.first > now) return false;
-    out = std::move(queue_.begin()->second);
-    queue_.erase(queue_.begin());
-    return true;
-}
 
 }  // namespace ads
