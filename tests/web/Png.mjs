@@ -5,6 +5,22 @@ import zlib from 'node:zlib';
 const SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 const CHANNELS = { 2: 3, 6: 4 }; // colour type → bytes per pixel at 8 bits
 
+// The CRC-32 of PNG chunks (and zlib, gzip): reflected polynomial 0xEDB88320, one table
+// entry per byte value. Computed here because node's zlib.crc32 is newer than Debian 12's
+// node (18).
+const CRC_TABLE = Uint32Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c;
+});
+
+// The CRC-32 of the bytes (a Buffer or Uint8Array), as an unsigned 32-bit number.
+export function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = CRC_TABLE[(c ^ byte) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
 // Returns { width, height, rgba } with rgba a Buffer of width*height*4 bytes.
 export function decodePng(buffer) {
   const chunks = readChunks(buffer);
@@ -56,7 +72,7 @@ function readChunks(buffer) {
     const end = at + 12 + length;
     if (end > buffer.length) throw new Error(`PNG: chunk ${type} runs past the end of the file`);
     const data = buffer.subarray(at + 8, at + 8 + length);
-    if (zlib.crc32(buffer.subarray(at + 4, at + 8 + length)) !== buffer.readUInt32BE(end - 4)) {
+    if (crc32(buffer.subarray(at + 4, at + 8 + length)) !== buffer.readUInt32BE(end - 4)) {
       throw new Error(`PNG: chunk ${type} has a bad CRC`);
     }
     chunks.push({ type, data });

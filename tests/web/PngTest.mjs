@@ -3,13 +3,33 @@
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { decodePng, distinctColours, pixel } from './Png.mjs';
+import { crc32, decodePng, distinctColours, pixel } from './Png.mjs';
 
 // Throws on the first check that fails.
 export function checkPngDecoder() {
+  computesKnownCrcs();
   decodesEveryFilterType();
   refusesWhatItCannotRead();
   readsPixelsAndCountsColours();
+}
+
+// The fixtures below are written with the same crc32, so it is checked against values
+// published for CRC-32 and against the CRC that every PNG file ends with (IEND's).
+function computesKnownCrcs() {
+  const cases = [
+    ['', 0x00000000],
+    ['a', 0xe8b7be43],
+    ['123456789', 0xcbf43926],
+    ['The quick brown fox jumps over the lazy dog', 0x414fa339],
+    ['IEND', 0xae426082],
+  ];
+  for (const [text, expected] of cases) {
+    assert.equal(crc32(Buffer.from(text, 'latin1')), expected, `crc32 of ${JSON.stringify(text)}`);
+  }
+  // Every byte value, high bits included, through a plain Uint8Array as well.
+  const bytes = Uint8Array.from({ length: 256 }, (_, i) => i);
+  assert.equal(crc32(bytes), 0x29058c73, 'crc32 of the bytes 0 to 255');
+  assert.equal(crc32(Buffer.alloc(32, 0xff)), 0xff6cab0b, 'crc32 of 32 bytes of 0xff');
 }
 
 // Full-range bytes make every filter wrap around; bytes of 0 to 3 make the Paeth
@@ -128,7 +148,7 @@ function chunk(type, data) {
   head.writeUInt32BE(data.length, 0);
   head.write(type, 4, 'latin1');
   const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), data])), 0);
+  crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])), 0);
   return Buffer.concat([head, data, crc]);
 }
 
