@@ -3,7 +3,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/MainLoop.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -42,7 +41,7 @@ bool FrameLoop::RunFrame() {
     }
     backend_.Present(scene);
     SettingsStore& store = SettingsStore::Instance();
-    if (MainLoop::kInBrowser && store.HasUnsavedChanges()) store.Save();
+    if (store.HasUnsavedChanges()) store.Save();
     return !quitRequested_;
 }
 

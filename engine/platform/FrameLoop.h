@@ -11,8 +11,9 @@
 //  4. routines whose wait has passed, in the order they were started;
 //  5. deferred destroys, then drawing.
 // When the application goes to the background, every behaviour hears OnApplicationPause and
-// the settings store is saved. In the browser a page hears nothing in time when it is closed
-// or reloaded, so there the store is also saved after any frame that changed it.
+// the settings store is saved. The store is also saved at the end of any frame that changed
+// it: a phone may end the process, or a browser close the page, without a word, so a change
+// of progress reaches the disk in the frame it happens.
 
 #include <functional>
 #include <string>

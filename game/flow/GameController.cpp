@@ -38,15 +38,27 @@ void GameController::Start() {
     _ChangePhase(ENTRY);
 }
 
-int GameController::_SavedLevelInRange() const {
-    const int saved = SaveManager::Instance().CurrentLevel();
-    const int level = std::max(1, std::min(saved, StageManager::Instance().GetMaxLevel()));
-    if (level != saved) {
-        Log::Warning("Saved level " + std::to_string(saved) + " is outside 1 ... " +
-                     std::to_string(StageManager::Instance().GetMaxLevel()) + "; starting on level " +
-                     std::to_string(level) + ".");
+int GameController::_SavedLevelInRange() {
+    SaveManager& save = SaveManager::Instance();
+    const int maxLevel = StageManager::Instance().GetMaxLevel();
+    const int savedUnlocked = save.UnlockedLevel();
+    const int savedLevel = save.CurrentLevel();
+    const int unlocked = std::clamp(savedUnlocked, 1, std::max(1, maxLevel));
+    const int level = std::clamp(savedLevel, 1, unlocked);
+    if (unlocked != savedUnlocked) save.UnlockedLevel(unlocked);
+    if (level != savedLevel || unlocked != savedUnlocked) {
+        Log::Warning("Saved level " + std::to_string(savedLevel) + " (unlocked " + std::to_string(savedUnlocked) +
+                     ") is outside 1 ... " + std::to_string(unlocked) + " of " + std::to_string(maxLevel) +
+                     " levels; starting on level " + std::to_string(level) + " with " + std::to_string(unlocked) +
+                     " unlocked.");
     }
     return level;
+}
+
+void GameController::_UnlockLevelAfter(int clearedLevel) {
+    SaveManager& save = SaveManager::Instance();
+    const int next = std::min(clearedLevel + 1, StageManager::Instance().GetMaxLevel());
+    if (save.UnlockedLevel() < next) save.UnlockedLevel(next);
 }
 
 void GameController::_ResolveSubControllers() {
@@ -108,6 +120,9 @@ void GameController::_ChangePhase(int nextPhase) {
             if (_ui) _ui->ShowContinueWindow();
             break;
         case CLEAR:
+            // Kept at once, not at the next ENTRY: a player who quits during the celebration
+            // or the interstitial that follows keeps the clear (the frame loop saves it).
+            _UnlockLevelAfter(Level());
             AnalyticsManager::Instance().ReportGameClear(Level(), _continueCount);
             break;
         default:

@@ -81,7 +81,11 @@ private:
     void _ChangeDepth(int nextDepth);
     void _ChangeScreenSize();
     // The saved current level, clamped to the levels that exist (a shortened table).
-    int _SavedLevelInRange() const;
+    // The saved current level, clamped into 1 … unlocked (itself clamped to the table); a
+    // value outside is mended in the store with one warning.
+    int _SavedLevelInRange();
+    // Raises the unlocked level past a cleared level (never beyond the last one).
+    void _UnlockLevelAfter(int clearedLevel);
     template <class Fn>
     void _NotifyAll(Fn notify);
     void _ResolveSubControllers();

@@ -55,21 +55,23 @@ struct E2e : ::testing::Test {
 TEST_F(E2e, AFreshRunEntersThenSelectsLevelOne) {
     const RunResult run = Depthrun(Script("fresh_start.script") + " " + DataDir());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_GE(run.trace.size(), 4u);
+    ASSERT_GE(run.trace.size(), 5u);
     // The loading scene's frame comes first; the main scene runs from frame 2.
     EXPECT_EQ(run.trace[0], Json::parse(R"({"frame":2,"t":0.033333,"ev":"level","level":1})"));
     EXPECT_EQ(run.trace[1]["ev"], "depth");
     EXPECT_EQ(run.trace[2], Json::parse(R"({"frame":2,"t":0.033333,"ev":"phase","phase":"ENTRY"})"));
-    EXPECT_EQ(run.trace[3], Json::parse(R"({"frame":3,"t":0.05,"ev":"phase","phase":"STAGE_SELECT"})"));
+    // A fresh store gains the current level, and the frame that changed it saves it.
+    EXPECT_EQ(run.trace[3], Json::parse(R"({"frame":2,"t":0.033333,"ev":"save"})"));
+    EXPECT_EQ(run.trace[4], Json::parse(R"({"frame":3,"t":0.05,"ev":"phase","phase":"STAGE_SELECT"})"));
     EXPECT_EQ(run.Of("end").back()["reason"], "script");
     EXPECT_TRUE(run.Of("analytics").empty());
 }
 
 TEST_F(E2e, ASecondRunOnTheSameDataFolderKeepsTheProgress) {
-    // The first run finds a level the table no longer has: it plays on the last one and saves
+    // The first run finds levels the table no longer has: it plays on the last one and saves
     // that, and its first tap shows the help. The second run starts there and plays at once.
     fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "settings.json") << R"({"current_level": 40, "unlocked_level": 2, "is_showed_help2": 1})";
+    std::ofstream(dir / "data" / "settings.json") << R"({"current_level": 40, "unlocked_level": 30, "is_showed_help2": 1})";
     const fs::path firstScript = WriteScript(
         "until phase STAGE_SELECT timeout 1\nexpect level 20\nwait 0.6\ntap 100 400\nframes 3\nexpect phase STAGE_SELECT\n");
     const RunResult first = Depthrun("--script " + Quote(firstScript.string()) + " " + DataDir());

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -217,6 +219,9 @@ TEST(GameController, AClearAdvancesAndUnlocksTheNextLevel) {
     StartPlay(game);
     game.gc().NextPhase(GC::CLEAR);
     game.Frames(1);
+    // The clear is kept at once; the level shown moves on only at the next entry.
+    EXPECT_EQ(game.gc().UnlockedLevel(), 6);
+    EXPECT_EQ(game.gc().Level(), 5);
     game.gc().ToEntryPhase(0.0f, true);
     ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
     EXPECT_EQ(game.gc().Level(), 6);
@@ -238,16 +243,23 @@ TEST(GameController, ClearingTheHighestLevelStaysOnIt) {
     EXPECT_TRUE(game.trace().Of("level").empty());
 }
 
-TEST(GameController, ASavedLevelOutsideTheTableIsClamped) {
+TEST(GameController, ASavedLevelIsClampedIntoTheUnlockedOnesWhichStayInTheTable) {
+    // A stored level beyond the unlocked one unlocks nothing; an unlocked level beyond the
+    // table opens no more than the table holds.
     struct Case {
-        int saved, unlocked, level, unlockedAfter;
+        int saved, unlocked, level, unlockedAfter, warnings;
     };
-    for (const Case c : {Case{99, 3, 20, 20}, Case{0, 4, 1, 4}, Case{-7, 1, 1, 1}}) {
+    const Case cases[] = {
+        {25, 3, 3, 3, 1}, {99, 3, 3, 3, 1}, {40, 30, 20, 20, 1}, {0, 4, 1, 4, 1},
+        {-7, 1, 1, 1, 1}, {5, -2, 1, 1, 1}, {2, 5, 2, 5, 0},     {20, 20, 20, 20, 0},
+    };
+    for (const Case c : cases) {
         LogCapture log;
         TestGame game(450, 800, SavedProgress(c.saved, c.unlocked, true, true));
-        EXPECT_EQ(game.gc().Level(), c.level) << c.saved;
-        EXPECT_EQ(game.gc().UnlockedLevel(), c.unlockedAfter) << c.saved;
-        EXPECT_EQ(log.CountAtLeast(LogSeverity::Warning), 1);
+        EXPECT_EQ(game.gc().Level(), c.level) << c.saved << "/" << c.unlocked;
+        EXPECT_EQ(game.gc().UnlockedLevel(), c.unlockedAfter) << c.saved << "/" << c.unlocked;
+        EXPECT_EQ(SaveManager::Instance().UnlockedLevel(), c.unlockedAfter) << c.saved << "/" << c.unlocked;
+        EXPECT_EQ(log.CountAtLeast(LogSeverity::Warning), c.warnings) << c.saved << "/" << c.unlocked;
     }
 }
 
@@ -269,9 +281,10 @@ TEST(GameController, ReturningFromTheBackgroundSetsUpTheAds) {
     TestGame game(450, 800, InTempStore);
     game.Frames(2);
     EXPECT_FALSE(AdManager::Instance().IsInit());
+    const std::size_t savesBefore = game.trace().Of("save").size();
     game.backend().QueueApplicationPause(true);
     game.Frames(1);
-    EXPECT_EQ(game.trace().Of("save").size(), 1u);  // the store writes itself on pause
+    EXPECT_EQ(game.trace().Of("save").size(), savesBefore + 1);  // the store writes itself on pause
     game.backend().QueueApplicationPause(false);
     game.Frames(1);
     game.Frames(60);  // the stand-in initialises after 1 s
@@ -281,6 +294,22 @@ TEST(GameController, ReturningFromTheBackgroundSetsUpTheAds) {
 TEST(GameController, SavesTheStoreWhenTheSceneEnds) {
     TestGame game(450, 800, InTempStore);
     game.Frames(2);
+    const std::size_t savesBefore = game.trace().Of("save").size();
     SceneManager::Instance().UnloadActive();
-    EXPECT_EQ(game.trace().Of("save").size(), 1u);
+    EXPECT_EQ(game.trace().Of("save").size(), savesBefore + 1);
+}
+
+TEST(GameController, AFrameThatChangesTheStoreSavesItAndOnlyThatFrame) {
+    TestGame game(450, 800, InTempStore);
+    game.Frames(2);
+    const std::size_t savesBefore = game.trace().Of("save").size();
+    game.Frames(30);  // stage select, nothing changes
+    EXPECT_EQ(game.trace().Of("save").size(), savesBefore);
+    SaveManager::Instance().AdPoint(123);
+    game.Frames(1);
+    EXPECT_EQ(game.trace().Of("save").size(), savesBefore + 1);
+    EXPECT_FALSE(SettingsStore::Instance().HasUnsavedChanges());
+    std::ifstream file(SettingsStore::Instance().FilePath());
+    const nlohmann::json onDisk = nlohmann::json::parse(file);
+    EXPECT_EQ(onDisk[SaveManager::KEY_AD_POINT], 123);
 }
