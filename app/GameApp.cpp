@@ -105,7 +105,7 @@ bool GameApp::SetUpServices(std::string& error) {
     const std::uint64_t seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
     seed_ = seed;
     Random::Seed(seed);
-    SystemLanguage::SetSource(SdlPlatform::PreferredLanguage);
+    if (SdlPlatform::kLocalesAreTheSystems) SystemLanguage::SetSource(SdlPlatform::PreferredLanguage);
     if (!options_.headless) WebLink::SetOpener(SdlPlatform::OpenUrl);  // headless runs only log addresses
     if (!options_.lang.empty()) SystemLanguage::SetOverride(options_.lang);
     const auto ads = ads::AdNetworkSettings::Parse(options_.ads, error);

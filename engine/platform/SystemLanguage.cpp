@@ -28,9 +28,16 @@ std::string SystemLanguage::Get() {
         const std::string fromSystem = S().source();
         if (!fromSystem.empty()) return fromSystem;
     }
-    for (const char* var : {"LC_ALL", "LANG"}) {
-        const std::string code = LanguageOfLocale(std::getenv(var));
-        if (!code.empty() && code != "c" && code != "posix") return code;
+    return FromEnvironment([](const char* name) { return std::getenv(name); });
+}
+
+std::string SystemLanguage::FromEnvironment(const std::function<const char*(const char*)>& getenv) {
+    // POSIX precedence for messages: the first of these that is set and not empty decides.
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = getenv(var);
+        if (!value || !*value) continue;
+        const std::string code = LanguageOfLocale(value);
+        return code.empty() || code == "c" || code == "posix" ? "en" : code;
     }
     return "en";
 }

@@ -67,3 +67,35 @@ TEST(SystemLanguage, AnOverrideWinsThenTheSystemThenTheEnvironment) {
     EXPECT_EQ(SystemLanguage::Get(), "en");
     SystemLanguage::Reset();
 }
+
+TEST(SystemLanguage, TheEnvironmentIsReadInPosixOrder) {
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", nullptr, "en_US.UTF-8", "ja"},  // LC_ALL before LANG
+        {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "ja"},  // LC_MESSAGES before LANG
+        {"en_GB.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", "en"},
+        {"", "", "ja_JP.UTF-8", "ja"},                  // empty means unset
+        {"C", nullptr, "ja_JP.UTF-8", "en"},            // the first non-empty wins, C is English
+        {nullptr, "POSIX", "ja_JP", "en"},
+        {nullptr, nullptr, "ja", "ja"},
+        {nullptr, nullptr, "C.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, "en"},
+        {nullptr, nullptr, "@euro", "en"},              // nothing that names a language
+    };
+    for (const Case& c : cases) {
+        const auto getenv = [&c](const char* name) -> const char* {
+            const std::string var = name;
+            if (var == "LC_ALL") return c.lcAll;
+            if (var == "LC_MESSAGES") return c.lcMessages;
+            if (var == "LANG") return c.lang;
+            return nullptr;
+        };
+        EXPECT_EQ(SystemLanguage::FromEnvironment(getenv), c.expected)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " " << (c.lang ? c.lang : "-");
+    }
+}

@@ -13,6 +13,15 @@ public:
     static void PersistData();
     // The first of the system's preferred languages ("" when unknown).
     static std::string PreferredLanguage();
+    // True where SDL's preferred locales are the system's own answer (the browser, phones,
+    // macOS, Windows). On the Linux and BSD desktop SDL reads only LANG and LANGUAGE, so
+    // there the environment is asked directly, in POSIX order (SystemLanguage).
+    static constexpr bool kLocalesAreTheSystems =
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+        false;
+#else
+        true;
+#endif
     // Opens a web address with the system's handler (SDL_OpenURL).
     static bool OpenUrl(const std::string& url);
 };
