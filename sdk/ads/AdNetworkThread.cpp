@@ -42,9 +42,16 @@ void AdNetworkThread::Schedule(double due, Action action, std::uint64_t generati
     wake_.notify_all();
 }
 
+bool AdNetworkThread::AnyDue(double now) const {
+    // What TakeDue(now + kTolerance, ...) would take.
+    return !queue_.empty() && queue_.begin()->first.first <= now + kTolerance;
+}
+
 void AdNetworkThread::Advance(double now) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!stepped_ || !thread_.joinable() || stopping_) return;
+    // The thread is idle between steps: with nothing due, a step would run nothing.
+    if (!AnyDue(now)) return;
     horizon_ = now;
     const std::uint64_t step = ++stepsAsked_;
     wake_.notify_all();

@@ -6,9 +6,15 @@
 //  - steady (default): the thread sleeps until the next action is due on the machine's
 //    steady clock, as a real network's thread would;
 //  - stepped: the thread never looks at wall time. Advance(now), called by the main thread
-//    once per frame, wakes it; it runs every action due by `now` (also those that running
-//    actions schedule for no later than `now`) and Advance returns only when it is done.
-//    The same frames therefore always see the same events, whatever the machine's speed.
+//    once per frame, wakes it when an action is due by `now`; it runs every action due by
+//    then (also those that running actions schedule for no later than `now`) and Advance
+//    returns only when it is done. Between two Advance calls the thread is idle, so the
+//    queue holds every action that can come due, and its earliest due time, read under the
+//    lock, says exactly whether a step would run anything: when it would not, Advance
+//    returns at once and the thread is left asleep. An action scheduled between two calls
+//    (from the main thread, or by an action of the previous step) runs in the first call
+//    whose `now` reaches its due time, never later. The same frames therefore always see
+//    the same events, whatever the machine's speed.
 //
 // The thread starts with the first Schedule and ends with Stop (or the destructor).
 //
@@ -46,8 +52,9 @@ public:
     // As Schedule, but dropped when the thread has been stopped since `generation` was read:
     // what was under way before a Stop stays dropped.
     void Schedule(double due, Action action, std::uint64_t generation);
-    // Main thread, stepped clock: runs what is due by `now` and returns when that is done.
-    // Does nothing with the steady clock.
+    // Main thread, stepped clock: runs what is due by `now` and returns when that is done;
+    // returns at once, without waking the thread, when nothing is. Does nothing with the
+    // steady clock.
     void Advance(double now);
     // Not from the network's thread: drops every pending action and joins the thread.
     void Stop();
@@ -63,6 +70,8 @@ private:
     using Key = std::pair<double, std::uint64_t>;  // due, order of scheduling
 
     void Run();
+    // With the lock held, stepped clock: an action is due by `now` (within kTolerance).
+    bool AnyDue(double now) const;
     // With the lock held: the next due action, if it is due by `now`.
     bool TakeDue(double now, Action& out);
 

@@ -359,3 +359,116 @@ TEST_F(AdNetworkTest, WithTheSteadyClockEventsComeWithoutPolling) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15));
     EXPECT_TRUE(ad.IsLoaded());
 }
+
+namespace {
+
+// The stepped clock's contract on the network's thread itself, driven as the frame loop
+// drives it: the time grows by summed frame times and Advance is called once per frame.
+class SteppedNetworkThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override { network_.UseSteppedClock(true); }
+    void TearDown() override { network_.Stop(); }
+
+    void Frame() {
+        ++frame_;
+        now_ += kFrame;
+        network_.Advance(now_);
+    }
+    // An action that notes its name and the frame whose Advance ran it.
+    ads::AdNetworkThread::Action Note(const std::string& name, std::function<void()> then = {}) {
+        return [this, name, then] {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ran_.push_back(name + "@" + std::to_string(frame_.load()));
+                if (!network_.OnNetworkThread()) offTheNetworkThread_ = true;
+            }
+            if (then) then();
+        };
+    }
+    std::vector<std::string> Ran() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ran_;
+    }
+
+    ads::AdNetworkThread network_;
+    double now_ = 0.0;
+    std::atomic<int> frame_{0};
+    std::mutex mutex_;
+    std::vector<std::string> ran_;
+    bool offTheNetworkThread_ = false;
+};
+
+}  // namespace
+
+TEST_F(SteppedNetworkThreadTest, AnActionRunsInTheFirstFrameWhoseAdvanceReachesItsDueTime) {
+    struct Case {
+        const char* name;
+        double due;
+        int frame;  // the frame that must run it
+    };
+    // In order of due time, the order in which they run.
+    const std::vector<Case> cases = {
+        {"past", -1.0, 1},
+        {"half a second", 0.5, 30},
+        {"just before a second", 1.0 - 0.5e-6, 60},
+        {"a second", 1.0, 60},
+        {"within the tolerance after", 1.0 + 0.5e-6, 60},
+        {"past the tolerance", 1.0 + 5e-6, 61},
+        {"between frames 60 and 61", 1.0 + kFrame / 2, 61},
+        {"two seconds", 2.0, 120},
+    };
+    for (const Case& c : cases) network_.Schedule(c.due, Note(c.name));
+    std::vector<std::string> expected;
+    for (int frame = 1; frame <= 130; ++frame) {
+        Frame();
+        // Scheduled from the main thread after frame 10's Advance: one due before that
+        // frame's time and one between frames 10 and 11, both run by frame 11.
+        if (frame == 10) {
+            network_.Schedule(now_ - kFrame / 2, Note("missed by frame 10"));
+            network_.Schedule(now_ + kFrame / 2, Note("before frame 11"));
+        }
+        for (const Case& c : cases) {
+            if (c.frame == frame) expected.push_back(std::string(c.name) + "@" + std::to_string(frame));
+        }
+        if (frame == 11) {
+            expected.push_back("missed by frame 10@11");
+            expected.push_back("before frame 11@11");
+        }
+        // Advance has returned: everything due by its time has run, nothing else.
+        ASSERT_EQ(Ran(), expected) << "after frame " << frame;
+    }
+    EXPECT_FALSE(offTheNetworkThread_);
+}
+
+TEST_F(SteppedNetworkThreadTest, WhatARunningActionSchedulesRunsInTheAdvanceThatReachesIt) {
+    // At 0.5 s (frame 30) an action schedules more: what is due by then runs in the same
+    // Advance, in order of due time; what is due later waits for the frame that reaches it,
+    // however many idle frames come in between.
+    network_.Schedule(0.5, Note("first", [this] {
+                          network_.Schedule(0.5, Note("same time", [this] {
+                                                network_.Schedule(0.5, Note("same time, one more"));
+                                            }));
+                          network_.Schedule(0.4, Note("already passed"));
+                          network_.Schedule(0.5 + kFrame / 2, Note("half a frame later"));
+                          network_.Schedule(0.9, Note("later", [this] {
+                                                network_.Schedule(2.0, Note("much later"));
+                                            }));
+                      }));
+    const std::vector<std::pair<int, std::vector<std::string>>> byFrame = {
+        {30, {"first@30", "already passed@30", "same time@30", "same time, one more@30"}},
+        {31, {"half a frame later@31"}},
+        {54, {"later@54"}},
+        {120, {"much later@120"}},
+    };
+    std::vector<std::string> expected;
+    auto next = byFrame.begin();
+    for (int frame = 1; frame <= 150; ++frame) {
+        Frame();
+        if (next != byFrame.end() && next->first == frame) {
+            expected.insert(expected.end(), next->second.begin(), next->second.end());
+            ++next;
+        }
+        ASSERT_EQ(Ran(), expected) << "after frame " << frame;
+    }
+    EXPECT_FALSE(offTheNetworkThread_);
+}
