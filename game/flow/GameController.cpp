@@ -121,8 +121,10 @@ void GameController::_ChangePhase(int nextPhase) {
             break;
         case CLEAR:
             // Kept at once, not at the next ENTRY: a player who quits during the celebration
-            // or the interstitial that follows keeps the clear (the frame loop saves it).
+            // or the interstitial that follows keeps the clear. Saved before it is recorded,
+            // so that no record of a clear is ever ahead of the progress on disk.
             _UnlockLevelAfter(Level());
+            SaveManager::Instance().Save();
             AnalyticsManager::Instance().ReportGameClear(Level(), _continueCount);
             break;
         default:
