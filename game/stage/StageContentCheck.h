@@ -1,17 +1,24 @@
 #pragma once
-// Proves the stage content playable from the data alone:
+// Proves the stage content playable and fair from the data alone:
 //  - every depth of every level names a piece that exists, and every level has its start
 //    piece (category 0, number = level) and ends on an end piece;
 //  - a start piece's start point stands on ground; on every other piece the character falls
-//    from the start point onto a platform or the diamond;
-//  - every choice piece has exactly one safe route: following its route (run to the side,
-//    fall straight down, repeat on each landing) passes a camera trigger and then a door,
-//    and running to the other side at the first landing ends in needles;
-//  - from every needle, the point 20 units higher over the piece's centre is open air above
-//    the first platform (where a continue brings the character back);
+//    from the start point down the centre onto ground (the first landing);
+//  - every choice piece has exactly one safe route: following the moves of StageRoute toward
+//    its route side from each landing up to the committing fall passes a camera trigger and
+//    then a door, and the other side at the first landing ends in needles;
+//  - blind choices: from every stand cell before the commitment (toward either side, the first
+//    landing included), rows F-25..F+15 hold no needle and are drawn mirror-symmetric (blocks,
+//    needles, the diamond and decorations match between columns x and 17-x; triggers count as
+//    empty), unless the piece is `open`; only level 1's start piece may be `open`;
+//  - from every needle, the point 20 units higher over the centre line is open air above the
+//    first landing's ground, with columns 8 and 9 free from there down to the landing (where a
+//    continue brings the character back);
+//  - a look names one safe side and one visible shape across all pieces;
 //  - an end piece's diamond lies straight below its start point with 10 free units above it.
-// The walk is done on the grid of cells, one column at a time; the bot test proves the same
-// with the real physics.
+// Faults name the piece ("piece 1 3", category and number) and the place: rows and columns in
+// messages count from 1 at the grid's top left, as a text editor shows the piece file's grid.
+// The walk is done on the grid of cells; the bot test proves the same with the real physics.
 
 #include <string>
 #include <vector>
@@ -20,13 +27,26 @@ class StagePiece;
 
 class StageContentCheck {
 public:
-    // Faults in the pieces and tables of the current resource folder ("" list when none).
-    static std::vector<std::string> Run();
+    struct Result {
+        std::vector<std::string> faults;
+        int looks = 0;   // distinct looks among the choice pieces (start pieces count)
+        int shapes = 0;  // distinct visible shapes around the first landings (a mirror counts once)
+        int pieces = 0;  // pieces checked
+    };
+
+    // Faults and counts of the pieces and tables of the current resource folder.
+    static Result Run();
+    // Faults and counts of a set of pieces: each piece's own faults and the looks' rules.
+    static Result CheckPieces(const std::vector<StagePiece>& pieces);
     // Faults of one piece.
     static std::vector<std::string> CheckPiece(const StagePiece& piece);
 
     enum class Outcome { Door, Needles, Stuck, Diamond };
-    // Where a character ends that lands on the piece from its start and then takes `sides`
-    // (-1 left, +1 right) on its landings.
+    // Where a character ends that lands on the piece from its start and then heads to `sides`
+    // (-1 left, +1 right) in turn, one side from each landing up to its committing fall.
     static Outcome Walk(const StagePiece& piece, const std::vector<int>& sides);
+
+    // Rows of sight around a stand cell's feet row F: F-25 .. F+15.
+    static constexpr int kSightAbove = 25;
+    static constexpr int kSightBelow = 15;
 };

@@ -53,6 +53,8 @@ std::optional<StagePiece> StagePiece::Parse(std::string_view text, std::string& 
                 if (side != "L" && side != "R") return fail("a route is a list of L and R");
                 piece.route_.push_back(side == "L" ? -1 : 1);
             }
+        } else if (word == "open") {
+            piece.open_ = true;
         } else if (word == "grid") {
             inGrid = true;
         } else {

@@ -7,6 +7,8 @@
 //   piece 1 3         category (0 start, 1, 2, 3, 100 end) and number (the column)
 //   look green        the colours of the piece: green, red, purple, stone or gold
 //   route R L         the safe side at each landing (L or R); none for end pieces
+//   open              the sides may be told apart before the choice (level 1's start piece,
+//                     which teaches openly); the content check's blind-choice rules skip it
 //   grid              then the rows, top first, each 18 characters (no comments here):
 //     .  empty        #  block           ^  needle         c  camera trigger
 //     d  door trigger t  trigger tile    *  diamond        +  back decoration
@@ -40,6 +42,8 @@ public:
     const std::string& look() const { return look_; }
     // The safe side at each landing: -1 left, +1 right.
     const std::vector<int>& route() const { return route_; }
+    // The piece has the `open` line.
+    bool open() const { return open_; }
     int rows() const { return static_cast<int>(grid_.size()); }
     Cell At(int column, int row) const;
     // The bottom-left corner of a cell relative to the start point, world units.
@@ -51,6 +55,7 @@ private:
     int number_ = 0;
     std::string look_;
     std::vector<int> route_;
+    bool open_ = false;
     std::vector<std::string> grid_;
     int startRow_ = -1;
 };
