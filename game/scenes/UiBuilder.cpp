@@ -13,8 +13,6 @@
 #include "game/play/ControllerUiBehaviour.h"
 #include "game/play/EffectTapBehaviour.h"
 #include "game/play/ScreenBehaviour.h"
-#include "engine/render/VideoPlayer.h"
-#include "engine/ui/RawImage.h"
 #include "engine/render/SpriteSheet.h"
 #include "game/services/InHouseAdsController.h"
 #include "game/services/InHouseAdsModel.h"
@@ -22,8 +20,8 @@
 #include "game/ui/BlinkTextBehaviour.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/LoadingController.h"
-#include "game/ui/UiVideoClipBehaviour.h"
 #include "game/ui/ContinueWindowBehaviour.h"
+#include "game/ui/HelpPictureBehaviour.h"
 #include "game/ui/HelpWindowBehaviour.h"
 #include "game/ui/MessageWindowBehaviour.h"
 #include "game/ui/ScoreTextBehaviour.h"
@@ -98,17 +96,12 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     for (int i = 0; i < 4; ++i) {
         GameObject& page = Node(scene, help.content, "Page" + std::to_string(i + 1),
                                 RectTransformDef::At({0, 0.5f}, {HelpWindowBehaviour::_SCROLL_SIZE_BY_PAGE * static_cast<float>(i), 0}, {360, 380}));
-        Text& text = Label(Node(scene, &page, "Text", RectTransformDef::Stretch()), "", 22, HorizontalAlign::Left, VerticalAlign::Top);
+        // The text from the top, its picture below it, above the pager.
+        Text& text = Label(Node(scene, &page, "Text", RectTransformDef::Stretch()), "", 20, HorizontalAlign::Left, VerticalAlign::Top);
         text.lineSpacing = 1.3f;
         text.raycastTarget = false;
         *texts[i] = &text;
-        if (i == 0) {
-            // The first page shows the character running, as a short clip.
-            GameObject& clip = Node(scene, &page, "Clip", Centred({0.5f, 0}, {0, 170}, {100, 150}));
-            clip.AddComponent<RawImage>().raycastTarget = false;
-            clip.AddComponent<VideoPlayer>().SetClip("Sprites/player", "run");
-            clip.AddComponent<UiVideoClipBehaviour>();
-        }
+        HelpPictureBehaviour::Build(scene, page, i + 1, RectTransformDef::At({0.5f, 0}, {0, 30}, {}));
         *lists[i] = &page;
     }
     help.pagerText = &Label(Node(scene, &panel, "Pager", Centred({0.5f, 0}, {0, 100}, {200, 40})), "(1/3)", 22);
