@@ -1,8 +1,12 @@
 #include "app/AutoPlayer.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "app/ScenePoints.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -14,14 +18,41 @@
 #include "game/play/PlayerBehaviour.h"
 #include "game/stage/StageDataMaster.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StagePiece.h"
 #include "game/stage/StagePieceLibrary.h"
 
 namespace {
 
 constexpr float kHoldOffsetPx = 40.0f;  // how far the finger slides to the side
-constexpr float kPressBelowPx = 90.0f;  // the press lands this far below the character, off it
+constexpr float kPressBelowPx = 90.0f;  // a run's press lands this far below the character, off it
+constexpr float kBodyCentre = 0.7f;     // the character's collider centre above its feet
+// How far past its ground cell's centre the character's centre must be before it lets go over
+// an edge: the half cell to the edge, then past its own half width (0.4), so that it falls.
+constexpr float kLetGoPastCentre = 0.5f + 0.46f;
+// How close to the target cell's centre a jump's slide stops, so that the character drops on it.
+constexpr float kJumpArrive = 0.07f;
+constexpr int kAdPatienceFrames = 300;  // how long a tapped ad button may take to show its ad
 
-constexpr const char* kCloseButtons[] = {"HelpWindow/CloseButton", "MessageWindow/OkButton", "InHouseAdsWindow/CloseButton"};
+constexpr const char* kCloseButtons[] = {"HelpWindow/CloseButton", "MessageWindow/OkButton", "MessageWindow/CloseButton",
+                                         "InHouseAdsWindow/CloseButton"};
+
+// The piece the character is on: the level's start piece at depth 0, else the depth's line.
+const StagePiece* CurrentPiece(const GameController& gc) {
+    int category = StageManager::START;
+    int number = gc.Level();
+    if (gc.Depth() > 0) {
+        const auto& depths = StageDataMaster::Dic();
+        const auto it = depths.find(gc.Level() * 10000 + gc.Depth());
+        if (it == depths.end()) return nullptr;
+        category = it->second.category;
+        number = it->second.number;
+    }
+    return StagePieceLibrary::Instance().Find(category, number);
+}
+
+bool IsBlock(const StagePiece& piece, int col, int row) {
+    return col >= 0 && col < StagePiece::kWidth && piece.At(col, row) == StagePiece::Cell::Block;
+}
 
 }  // namespace
 
@@ -42,35 +73,54 @@ void AutoPlayer::RefreshRefs() {
     }
     refs_.continueButtons[0] = scene->Find("ContinueWindow/AdButton");
     refs_.continueButtons[1] = scene->Find("ContinueWindow/CloseButton");
+    refs_.messageWindow = scene->Find("MessageWindow");
     refs_.adOverlay = scene->Find("AdOverlay");
 }
 
-// Where the character is on screen, in pixels.
+// Where the character's feet are on screen, in pixels.
 Vec2 AutoPlayer::ScreenPositionOfPlayer() const {
     if (!refs_.camera || !refs_.player) return {Screen::Width() * 0.5f, Screen::Height() * 0.5f};
     return refs_.camera->WorldToScreenPoint(refs_.player->transform().position());
 }
 
+bool AutoPlayer::Tap(GameObject* button) {
+    if (!button || !button->activeInHierarchy()) return false;
+    const auto at = ScenePoints::CentreOf(*button);
+    if (!at) return false;
+    if (Time::FrameCount() - lastTapFrame_ < 10) return true;
+    Input::QueueDown(*at);
+    Input::QueueUp(*at);
+    lastTapFrame_ = Time::FrameCount();
+    return true;
+}
+
 bool AutoPlayer::CloseOpenWindow() {
     if (refs_.adOverlay && refs_.adOverlay->activeInHierarchy()) return true;  // an ad ends by itself
-    // A window in the way is closed through its own button, as a person would; the continue
-    // window (after a mistake) through its ad or its close button, at random.
-    const auto tap = [this](GameObject* button) {
-        if (!button || !button->activeInHierarchy()) return false;
-        const auto at = ScenePoints::CentreOf(*button);
-        if (!at) return false;
-        if (Time::FrameCount() - lastTapFrame_ < 10) return true;
-        Input::QueueDown(*at);
-        Input::QueueUp(*at);
-        lastTapFrame_ = Time::FrameCount();
-        return true;
-    };
-    for (GameObject* button : refs_.closeButtons) {
-        if (tap(button)) return true;
-    }
+    GameObject* ad = refs_.continueButtons[0];
     GameObject* close = refs_.continueButtons[1];
-    if (!close || !close->activeInHierarchy()) return false;
-    return tap(refs_.continueButtons[std::bernoulli_distribution(0.5)(random_) ? 0 : 1]);
+    const bool continueOpen = close && close->activeInHierarchy();
+    if (!continueOpen) {
+        adRefused_ = false;
+        adTapFrame_ = -1;
+    } else if (refs_.messageWindow && refs_.messageWindow->activeInHierarchy()) {
+        adRefused_ = true;  // the message says that no ad is ready
+    }
+    // A window in the way is closed through its own button, as a person would.
+    for (GameObject* button : refs_.closeButtons) {
+        if (Tap(button)) return true;
+    }
+    if (!continueOpen) return false;
+    if (knowledge_ == Knowledge::Learn) {
+        // The continue by ad when one is ready; else the window is closed (a new start).
+        if (adRefused_) return Tap(close);
+        if (adTapFrame_ >= 0 && Time::FrameCount() - adTapFrame_ < kAdPatienceFrames) return true;
+        const std::int64_t before = lastTapFrame_;
+        const bool tapped = Tap(ad);
+        if (lastTapFrame_ != before) adTapFrame_ = lastTapFrame_;
+        return tapped;
+    }
+    // After a mistake: the ad or the close button, at random.
+    return Tap(refs_.continueButtons[std::bernoulli_distribution(0.5)(random_) ? 0 : 1]);
 }
 
 void AutoPlayer::Step() {
@@ -80,7 +130,7 @@ void AutoPlayer::Step() {
     if (mode_ == Mode::Idle && CloseOpenWindow()) return;
     if (gc->Phase() != GameController::PLAY && mode_ != Mode::Idle) {
         Input::QueueUp();
-        mode_ = Mode::Idle;
+        SetMode(Mode::Idle);
     }
     if (gc->Phase() == GameController::STAGE_SELECT) {
         StepStageSelect();
@@ -92,6 +142,7 @@ void AutoPlayer::Step() {
 
 void AutoPlayer::StepStageSelect() {
     depth_ = -1;
+    chosen_ = false;
     // A tap on the open screen, away from the level buttons; again if it did not start play.
     if (Time::FrameCount() - lastTapFrame_ < 30) return;
     const Vec2 at{Screen::Width() * 0.3f, Screen::Height() * 0.45f};
@@ -100,56 +151,175 @@ void AutoPlayer::StepStageSelect() {
     lastTapFrame_ = Time::FrameCount();
 }
 
-int AutoPlayer::SideFor(const GameController& gc) const {
-    int category = StageManager::START;
-    int number = gc.Level();
-    if (gc.Depth() > 0) {
-        const auto& depths = StageDataMaster::Dic();
-        const auto it = depths.find(gc.Level() * 10000 + gc.Depth());
-        if (it == depths.end()) return 1;
-        category = it->second.category;
-        number = it->second.number;
+int AutoPlayer::ChooseSide(const StagePiece& piece) {
+    if (knowledge_ == Knowledge::Learn) {
+        const auto it = learned_.find(piece.look());
+        if (it != learned_.end()) return it->second;
+        return std::bernoulli_distribution(0.5)(random_) ? 1 : -1;  // a look not seen yet: a guess
     }
-    const StagePiece* piece = StagePieceLibrary::Instance().Find(category, number);
-    if (!piece || piece->route().empty()) return 1;
-    const auto& route = piece->route();
-    return route[static_cast<std::size_t>(std::min<int>(landings_, static_cast<int>(route.size()) - 1))];
+    int side = piece.route().empty() ? 1 : piece.route().front();
+    if (mistakes_ > 0.0 && std::bernoulli_distribution(mistakes_)(random_)) side = -side;
+    return side;
+}
+
+void AutoPlayer::Learn(const std::string& look, int side) {
+    if (knowledge_ != Knowledge::Learn || look.empty()) return;
+    const auto [it, added] = learned_.emplace(look, side);
+    if (!added && it->second == side) return;
+    it->second = side;
+    Log::Info("bot: look " + look + " is safe to the " + (side > 0 ? "right" : "left"));
+}
+
+Vec2 AutoPlayer::LocalPosition(const StagePiece& piece) const {
+    Vec2 origin;
+    StageManager::GridPos(piece.category(), piece.number(), origin);
+    const Vec3 at = refs_.player->transform().position();
+    return Vec2{at.x, at.y} - origin;
+}
+
+bool AutoPlayer::StandCell(const StagePiece& piece, Vec2 local, int& col, int& row) const {
+    // The feet lie on the top of the ground: half a unit up is inside the stand cell.
+    StageRoute::CellAt(piece, local + Vec2{0.0f, 0.5f}, col, row);
+    if (IsBlock(piece, col, row + 1)) return true;
+    // The centre is past an edge while the body still rests on it: the cell it came from, or
+    // on a fresh landing the neighbour under the body.
+    if (lastRow_ == row && std::abs(lastCol_ - col) == 1 && IsBlock(piece, lastCol_, row + 1)) {
+        col = lastCol_;
+        return true;
+    }
+    const int other = local.x - std::floor(local.x) < 0.5f ? col - 1 : col + 1;
+    if (!IsBlock(piece, other, row + 1)) return false;
+    col = other;
+    return true;
+}
+
+void AutoPlayer::SetMode(Mode mode) {
+    mode_ = mode;
+    modeFrames_ = 0;
 }
 
 void AutoPlayer::StepPlay(GameController& gc, PlayerBehaviour& player) {
     if (gc.Depth() != depth_) {
+        // Through a door: the side taken on the piece before was the safe one.
+        if (chosen_ && depth_ >= 0 && gc.Depth() == depth_ + 1) Learn(chosenLook_, side_);
         depth_ = gc.Depth();
-        landings_ = 0;
+        chosen_ = false;
+        lastCol_ = lastRow_ = -1;
     }
     if (player.IsDead()) {
-        depth_ = -1;  // a continue starts the depth's route again
+        // Needles: the side taken was the wrong one. A continue starts the depth's route again.
+        if (!deathSeen_ && chosen_) Learn(chosenLook_, -side_);
+        deathSeen_ = true;
+        chosen_ = false;
+        lastCol_ = lastRow_ = -1;
+        if (mode_ != Mode::Idle) {
+            Input::QueueUp();
+            SetMode(Mode::Idle);
+        }
         return;
     }
-    const bool onGround = !player.IsJump() &&
-                          (player.State() == PlayerBehaviour::IDLE || player.State() == PlayerBehaviour::RUN);
+    deathSeen_ = false;
+    if (const StagePiece* piece = CurrentPiece(gc)) StepMove(*piece, player);
+}
+
+void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
+    const bool airborne = player.IsJump() ||
+                          !(player.State() == PlayerBehaviour::IDLE || player.State() == PlayerBehaviour::RUN);
+    const Vec2 local = LocalPosition(piece);
+    ++modeFrames_;
     switch (mode_) {
         case Mode::Idle:
-            if (!onGround) {
-                wasAirborne_ = true;
-                return;
+            if (airborne) return;
+            if (!chosen_) {
+                side_ = ChooseSide(piece);
+                chosen_ = true;
+                chosenLook_ = piece.look();
             }
-            if (wasAirborne_) ++landings_;
-            wasAirborne_ = false;
-            side_ = SideFor(gc);
-            if (mistakes_ > 0.0 && std::bernoulli_distribution(mistakes_)(random_)) side_ = -side_;
+            // Press beside the character (below it, off its body), then slide to the side.
             Input::QueueDown(ScreenPositionOfPlayer() + Vec2{0.0f, -kPressBelowPx});
-            mode_ = Mode::Pressed;
-            break;
+            SetMode(Mode::Pressed);
+            return;
         case Mode::Pressed:
             Input::QueueMove(ScreenPositionOfPlayer() + Vec2{side_ * kHoldOffsetPx, -kPressBelowPx});
-            mode_ = Mode::Holding;
-            break;
-        case Mode::Holding:
-            if (player.IsJump()) {  // off the ledge: let go and fall straight down the chute
+            SetMode(Mode::Holding);
+            return;
+        case Mode::Holding: {
+            if (airborne) {  // off a ledge: let go and fall straight down
                 Input::QueueUp();
-                mode_ = Mode::Idle;
-                wasAirborne_ = true;
+                SetMode(Mode::Idle);
+                return;
             }
-            break;
+            int col = 0;
+            int row = 0;
+            if (!StandCell(piece, local, col, row)) return;
+            lastCol_ = col;
+            lastRow_ = row;
+            const StageMove move = StageRoute::Next(piece, col, row, side_);
+            const float ahead = (local.x - StageRoute::CellCentre(piece, col, row).x) * static_cast<float>(side_);
+            switch (move.kind) {
+                case StageMove::JumpUp:
+                case StageMove::JumpAcross:
+                    // From the last ground cell, or the cell before the step: lift to press on
+                    // the character next.
+                    if (ahead >= -0.05f) {
+                        Input::QueueUp();
+                        jump_ = move;
+                        SetMode(Mode::JumpLifted);
+                    }
+                    return;
+                case StageMove::StepDown:
+                case StageMove::Commit:
+                    // Walk off the edge and let go once past it: the fall goes straight down.
+                    if (ahead >= kLetGoPastCentre) {
+                        Input::QueueUp();
+                        SetMode(Mode::Falling);
+                    }
+                    return;
+                default: return;  // walking on (or stuck at a wall, a fault of the content)
+            }
+        }
+        case Mode::Falling:
+            if (airborne || modeFrames_ > 20) SetMode(Mode::Idle);
+            return;
+        case Mode::JumpLifted:
+            // A press on the character itself jumps.
+            if (refs_.camera) {
+                const Vec3 at = refs_.player->transform().position();
+                pressAt_ = refs_.camera->WorldToScreenPoint(Vec3{at.x, at.y + kBodyCentre, at.z});
+            } else {
+                pressAt_ = ScreenPositionOfPlayer();
+            }
+            Input::QueueDown(pressAt_);
+            SetMode(Mode::JumpPressed);
+            return;
+        case Mode::JumpPressed: {
+            if (!player.IsJump()) {
+                if (modeFrames_ > 6) {  // the press did not jump: lift and try again
+                    Input::QueueUp();
+                    SetMode(Mode::Idle);
+                }
+                return;
+            }
+            // Toward a higher cell the character first rises above its top, so that it does not
+            // catch on the step's side; toward a cell at the same height it slides at once.
+            const float targetFeet = piece.CellOffset(jump_.col, jump_.row).y;
+            const bool descending = player.State() == PlayerBehaviour::JUMP_LANDING;
+            if (local.y < targetFeet + 0.05f && !descending) return;
+            Input::QueueMove(pressAt_ + Vec2{side_ * kHoldOffsetPx, 0.0f});
+            SetMode(Mode::JumpSliding);
+            return;
+        }
+        case Mode::JumpSliding: {
+            const float target = StageRoute::CellCentre(piece, jump_.col, jump_.row).x;
+            if (!player.IsJump() || (target - local.x) * static_cast<float>(side_) <= kJumpArrive || modeFrames_ > 90) {
+                // Over the target: let go and drop onto it (or it landed already).
+                Input::QueueUp();
+                SetMode(player.IsJump() ? Mode::JumpLanding : Mode::Idle);
+            }
+            return;
+        }
+        case Mode::JumpLanding:
+            if (!player.IsJump() || modeFrames_ > 120) SetMode(Mode::Idle);
+            return;
     }
 }

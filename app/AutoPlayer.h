@@ -1,33 +1,53 @@
 #pragma once
-// The bot of --autoplay: it knows the safe route of every stage piece and clears levels one
-// after another through the same pointer path as a person (press beside the character, hold
-// to one side, release). On stage select it taps the open screen to start the level.
-// With a chance of mistakes it now and then takes the wrong side and dies; at the continue
-// window it then picks the ad or the close button at random.
+// The bot of --autoplay and --autoplay-learn: it plays through the same pointer path as a
+// person and clears levels one after another. It runs by holding the finger beside the
+// character and sliding to a side; it jumps by lifting, pressing on the character and
+// sliding to the side while still holding (the moves of StageRoute: walk, jump up one block,
+// jump a gap, step down, and the committing fall). On stage select it taps the open screen
+// to start the level.
+//
+// The knowing bot (--autoplay) takes each piece's safe side from the piece's route; with a
+// chance of mistakes it now and then takes the wrong side and dies, and at the continue window
+// picks the ad or the close button at random. The learning bot (--autoplay-learn) knows no
+// route: on a look it has not seen it picks a side at random, and it remembers each look's
+// safe side from what it saw (a death shows the wrong side, a door the right one). At the
+// continue window it takes the ad when one is ready, else it closes the message and the window.
 
 #include <cstdint>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/stage/StageRoute.h"
 
 class Camera;
 class GameController;
 class GameObject;
 class PlayerBehaviour;
 class Scene;
+class StagePiece;
 
 class AutoPlayer {
 public:
-    // `mistakes`: the chance (0 … 1) per choice of taking the wrong side; `seed` seeds those
-    // draws and the continue window's choice, apart from the game's own random draws.
-    explicit AutoPlayer(double mistakes = 0.0, std::uint64_t seed = 0) : mistakes_(mistakes), random_(seed) {}
+    enum class Knowledge { Route, Learn };
+
+    // `mistakes`: the chance (0 … 1) per choice of taking the wrong side (Route only); `seed`
+    // seeds the bot's own draws, apart from the game's.
+    explicit AutoPlayer(double mistakes = 0.0, std::uint64_t seed = 0, Knowledge knowledge = Knowledge::Route)
+        : mistakes_(mistakes), knowledge_(knowledge), random_(seed) {}
 
     // Frame-start hook: queues this frame's pointer events.
     void Step();
 
+    // The learning bot's memory: each look's safe side (-1 left, +1 right).
+    const std::map<std::string, int>& Learned() const { return learned_; }
+
 private:
-    enum class Mode { Idle, Pressed, Holding };
+    // Idle: no finger; Pressed/Holding: running to a side; Falling: let go off an edge;
+    // Jump*: a jump toward the side (lifted, pressed on the character, rising, sliding, landing).
+    enum class Mode { Idle, Pressed, Holding, Falling, JumpLifted, JumpPressed, JumpSliding, JumpLanding };
     // What the bot looks at, found once per scene.
     struct SceneRefs {
         std::uint64_t generation = ~std::uint64_t{0};
@@ -36,23 +56,42 @@ private:
         const Camera* camera = nullptr;
         std::vector<GameObject*> closeButtons;
         GameObject* continueButtons[2] = {};  // the continue window's ad and close buttons
+        GameObject* messageWindow = nullptr;
         GameObject* adOverlay = nullptr;
     };
     void RefreshRefs();
     Vec2 ScreenPositionOfPlayer() const;
     bool CloseOpenWindow();
+    bool Tap(GameObject* button);
     void StepStageSelect();
     void StepPlay(GameController& gc, PlayerBehaviour& player);
-    // The safe side (-1 left, +1 right) for the landing in the current depth.
-    int SideFor(const GameController& gc) const;
+    // The running part of play: the move ahead and the finger that performs it.
+    void StepMove(const StagePiece& piece, PlayerBehaviour& player);
+    // The side to take on the current piece: its route, or what the bot learned or guesses.
+    int ChooseSide(const StagePiece& piece);
+    void Learn(const std::string& look, int side);
+    // Where the character stands on the piece's grid; false when it is not over ground.
+    bool StandCell(const StagePiece& piece, Vec2 local, int& col, int& row) const;
+    Vec2 LocalPosition(const StagePiece& piece) const;
+    void SetMode(Mode mode);
 
     SceneRefs refs_;
     Mode mode_ = Mode::Idle;
     int side_ = 0;
     int depth_ = -1;
-    int landings_ = 0;
+    bool chosen_ = false;        // a side was taken on this depth (since the last death)
+    std::string chosenLook_;     // the look of the piece the side was taken on
+    bool deathSeen_ = false;
+    bool adRefused_ = false;     // the continue window's ad was not ready
+    std::int64_t adTapFrame_ = -1;  // when the continue window's ad button was tapped
+    StageMove jump_{StageMove::Stuck, 0, 0};  // the jump under way
+    Vec2 pressAt_;               // where the finger went down for the jump
+    int modeFrames_ = 0;         // frames spent in the current mode
+    int lastCol_ = -1;           // the last stand cell, for an edge the centre has passed
+    int lastRow_ = -1;
     std::int64_t lastTapFrame_ = -100;
-    bool wasAirborne_ = false;
     double mistakes_;
+    Knowledge knowledge_;
     std::mt19937_64 random_;
+    std::map<std::string, int> learned_;
 };

@@ -56,6 +56,7 @@ const std::vector<OptionEntry>& Specs() {
         {"--ads", true, [](Options& o, const std::string& v) { o.ads = v; return true; }, "KEY=VALUE,..."},
         {"--script", true, [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }, "a script file"},
         {"--autoplay", false, [](Options& o, const std::string&) { return o.autoplay = true; }, ""},
+        {"--autoplay-learn", false, [](Options& o, const std::string&) { return o.autoplay = o.autoplayLearn = true; }, ""},
         {"--autoplay-mistakes", true,
          [](Options& o, const std::string& v) {
              char* end = nullptr;
@@ -84,7 +85,9 @@ const std::vector<OptionEntry>& Specs() {
 
 std::optional<Options> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     Options options;
+    bool mistakes = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        mistakes = mistakes || args[i] == "--autoplay-mistakes";
         const OptionEntry* option = nullptr;
         for (const OptionEntry& s : Specs()) {
             if (args[i] == s.name) option = &s;
@@ -106,11 +109,15 @@ std::optional<Options> CommandLine::Parse(const std::vector<std::string>& args, 
             return std::nullopt;
         }
     }
+    if (options.autoplayLearn && mistakes) {
+        error = "--autoplay-learn and --autoplay-mistakes exclude each other";
+        return std::nullopt;
+    }
     return options;
 }
 
 const char* CommandLine::Usage() {
     return "usage: depthrun [--headless] [--fps N] [--screen WxH] [--resources DIR] [--data-dir DIR]\n"
            "                [--lang en|ja] [--seed N] [--ads KEY=VALUE,...] [--script FILE] [--autoplay]\n"
-           "                [--autoplay-mistakes P] [--trace FILE|-] [--max-seconds S]\n";
+           "                [--autoplay-mistakes P | --autoplay-learn] [--trace FILE|-] [--max-seconds S]\n";
 }

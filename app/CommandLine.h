@@ -19,6 +19,7 @@ struct Options {
     std::string script;
     bool autoplay = false;
     double autoplayMistakes = 0.0;  // the bot's chance per choice of taking the wrong side
+    bool autoplayLearn = false;     // the bot knows no route and learns each look's side
     std::string trace;      // "-" for standard output
     std::optional<double> maxSeconds;
     bool help = false;

@@ -224,7 +224,8 @@ void GameApp::AddFrameHooks(Session& session) const {
         loop.AddFrameStartHook([runner = session.runner.get()] { runner->Step(); });
     }
     if (options_.autoplay) {
-        session.bot = std::make_unique<AutoPlayer>(options_.autoplayMistakes, seed_);
+        session.bot = std::make_unique<AutoPlayer>(
+            options_.autoplayMistakes, seed_, options_.autoplayLearn ? AutoPlayer::Knowledge::Learn : AutoPlayer::Knowledge::Route);
         loop.AddFrameStartHook([bot = session.bot.get()] { bot->Step(); });
     }
     // The ad network's clock advances by whole frames, so that a headless run repeats exactly.
