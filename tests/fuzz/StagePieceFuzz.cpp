@@ -1,7 +1,8 @@
 // Stage pieces on any text: a piece parses with a known look, a category and number, a
 // route of sides and a grid of known cells with one start point, or it is refused with
-// "line N: reason". A parsed piece then goes through the content check's walk, the way
-// stage_check and the game's tests read every shipped piece: it ends, whatever the grid.
+// "line N: reason". A parsed piece then goes through the route's moves and the content check's
+// walk, the way stage_check and the game's tests read every shipped piece: it ends, whatever
+// the grid, and every move ends on a stand cell one to four columns toward its side.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "game/stage/StageContentCheck.h"
 #include "game/stage/StagePiece.h"
+#include "game/stage/StageRoute.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,6 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(starts == 1);
     const Vec2 start = piece->CellOffset(StagePiece::kWidth / 2, piece->startRow());
     FUZZ_CHECK(start.x == 0 && start.y == 0);
+
+    const auto standCell = [&](int c, int r) {
+        return piece->At(c, r) != StagePiece::Cell::Block && piece->At(c, r + 1) == StagePiece::Cell::Block;
+    };
+    for (int row = 0; row < piece->rows(); ++row) {
+        for (int column = 0; column < StagePiece::kWidth; ++column) {
+            if (!standCell(column, row)) continue;
+            for (int side : {-1, 1}) {
+                const StageMove m = StageRoute::Next(*piece, column, row, side);
+                if (m.kind == StageMove::Stuck || m.kind == StageMove::Commit) continue;
+                const int steps = (m.col - column) * side;
+                FUZZ_CHECK(steps >= 1 && steps <= 4 && standCell(m.col, m.row));
+            }
+        }
+    }
+    for (int side : {-1, 1}) {
+        for (const auto& [c, r] : StageRoute::StandCellsToward(*piece, side)) FUZZ_CHECK(standCell(c, r));
+    }
 
     StageContentCheck::CheckPiece(*piece);
     StageContentCheck::Walk(*piece, piece->route());
