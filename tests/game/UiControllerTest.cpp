@@ -3,15 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/flow/GameController.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/services/SaveManager.h"
+#include "game/ui/HelpPictureBehaviour.h"
 #include "game/ui/HelpWindowBehaviour.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/ScoreTextBehaviour.h"
@@ -170,6 +178,115 @@ TEST(HelpWindow, PagesPagerAndSliding) {
     EXPECT_FALSE(Shown("HelpWindow"));
     game.Frames(3);
     EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);  // opened by the button: closing starts nothing
+}
+
+namespace {
+
+// What a help picture shows now: where each part is, which frame, how opaque and how large.
+struct PictureFrame {
+    std::vector<float> values;
+    std::vector<const Sprite*> sprites;
+    bool operator==(const PictureFrame&) const = default;
+};
+
+PictureFrame Snapshot(const GameObject& picture) {
+    PictureFrame f;
+    for (const auto& part : picture.children()) {
+        const Vec2 at = part->GetComponent<RectTransform>()->anchoredPosition();
+        const UiImage& image = *part->GetComponent<UiImage>();
+        f.values.insert(f.values.end(), {at.x, at.y, image.color.a, part->transform().localScale().x});
+        f.sprites.push_back(image.sprite.get());
+    }
+    return f;
+}
+
+std::string PicturePath(int page) { return "HelpWindow/Page" + std::to_string(page) + "/Picture"; }
+
+}  // namespace
+
+TEST(HelpWindow, EachPageShowsAPictureThatMovesWhileItsPageIsOpenAndStandsStillWhenClosed) {
+    TestGame game(450, 800, SavedProgress(4, 4));
+    ToStageSelect(game);
+    game.trace().Clear();
+    ASSERT_TRUE(game.Click("HelpButton"));
+    game.Frames(1);
+    for (int page = 1; page <= HelpPictureBehaviour::_PAGE_NUM; ++page) {
+        if (page > 1) {
+            ASSERT_TRUE(game.Click("HelpWindow/NextButton"));
+        }
+        game.Frames(40);  // the slide settles
+        const std::string path = PicturePath(page);
+        GameObject* picture = Obj(path.c_str());
+        ASSERT_NE(picture, nullptr) << path;
+        EXPECT_TRUE(picture->activeInHierarchy()) << path;
+        for (int other = 1; other <= HelpPictureBehaviour::_PAGE_NUM; ++other) {
+            if (other != page) {
+                EXPECT_FALSE(Obj(PicturePath(other).c_str())->activeInHierarchy()) << page << " " << other;
+            }
+        }
+        const auto& behaviour = *picture->GetComponent<HelpPictureBehaviour>();
+        EXPECT_EQ(behaviour.Number(), page);
+        // Over one loop the character takes many places and frames, and every visible part
+        // stays inside the picture, which lies inside the page below its text's top.
+        const RectF box = picture->GetComponent<RectTransform>()->ScreenRect();
+        const RectF pageBox = Obj(("HelpWindow/Page" + std::to_string(page)).c_str())->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_GE(box.x, pageBox.x - 0.5f);
+        EXPECT_LE(box.x + box.w, pageBox.x + pageBox.w + 0.5f);
+        EXPECT_GE(box.y, pageBox.y - 0.5f);
+        EXPECT_LE(box.y + box.h, pageBox.y + pageBox.h * 0.62f) << "the text needs the top of the page";
+        GameObject& character = *picture->FindChild("Character");
+        std::set<std::pair<int, int>> places;
+        std::set<const Sprite*> frames;
+        PictureFrame last = Snapshot(*picture);
+        int changes = 0;
+        const int loopFrames = static_cast<int>(behaviour.LoopLength() * 60.0f) + 1;
+        for (int i = 0; i < loopFrames; ++i) {
+            game.Frames(1);
+            const PictureFrame now = Snapshot(*picture);
+            if (!(now == last)) ++changes;
+            last = now;
+            const Vec2 at = character.GetComponent<RectTransform>()->anchoredPosition();
+            places.insert({static_cast<int>(at.x), static_cast<int>(at.y)});
+            frames.insert(character.GetComponent<UiImage>()->sprite.get());
+            for (const auto& part : picture->children()) {
+                if (part->GetComponent<UiImage>()->color.a < 0.05f) continue;
+                const RectF r = part->GetComponent<RectTransform>()->ScreenRect();
+                ASSERT_GE(r.x, box.x - 1.0f) << path << "/" << part->name() << " at " << i;
+                ASSERT_LE(r.x + r.w, box.x + box.w + 1.0f) << path << "/" << part->name() << " at " << i;
+                ASSERT_GE(r.y, box.y - 1.0f) << path << "/" << part->name() << " at " << i;
+                ASSERT_LE(r.y + r.h, box.y + box.h + 1.0f) << path << "/" << part->name() << " at " << i;
+            }
+        }
+        EXPECT_GT(changes, loopFrames / 4) << path;  // it holds still now and then, not for long
+        EXPECT_GE(places.size(), 10u) << path;
+        EXPECT_GE(frames.size(), 2u) << path;
+    }
+    // Every frame the pictures name is in its sheet: nothing was logged as missing.
+    for (const auto& log : game.trace().Of("log")) EXPECT_NE(log["severity"], "error") << log.dump();
+
+    // On the game clock: a frozen clock freezes the picture.
+    GameObject& shown = *Obj(PicturePath(4).c_str());
+    Time::SetScale(0.0f);
+    game.Frames(1);
+    const PictureFrame frozen = Snapshot(shown);
+    game.Frames(20);
+    EXPECT_EQ(Snapshot(shown), frozen);
+    Time::SetScale(1.0f);
+    game.Frames(2);
+
+    // Closed, nothing of it runs; reopened, its loop starts afresh.
+    ASSERT_TRUE(game.Click("HelpWindow/CloseButton"));
+    const auto& behaviour = *shown.GetComponent<HelpPictureBehaviour>();
+    const float closedAt = behaviour.LoopTime();
+    const PictureFrame closed = Snapshot(shown);
+    game.Frames(90);
+    EXPECT_FALSE(behaviour.isActiveAndEnabled());
+    EXPECT_EQ(behaviour.LoopTime(), closedAt);
+    EXPECT_EQ(Snapshot(shown), closed);
+    ASSERT_TRUE(game.Click("HelpButton"));
+    game.Frames(1);
+    EXPECT_TRUE(Obj(PicturePath(4).c_str())->activeInHierarchy());  // the window keeps its page
+    EXPECT_LE(behaviour.LoopTime(), 2.0f / 60.0f + 1e-4f);
 }
 
 TEST(ContinueWindow, WithoutAnAdTheErrorShowsAndClosingEndsThePlay) {
