@@ -101,11 +101,11 @@ void HelpPictureBehaviour::_BuildParts() {
     switch (_number) {
         case 1: {
             const SpriteHandle block = StageTile({"block_green"}, "block_");
-            for (int x = 1; x < 17; ++x) _Tile(block, x, 3);
-            _character = _Add("Character", _idle, {4, 4}, feet);
-            _press = _Add("Press", Icon("press"), {6, 2.3f}, centre);
-            _arrow = _Add("Arrow", Icon("arrow_right"), {7, 2.3f}, centre);
-            _finger = _Add("Finger", Icon("finger"), {6, 2.3f}, fingertip);
+            for (int x = 1; x < 17; ++x) _Tile(block, x, 4);
+            _character = _Add("Character", _idle, {4, 5}, feet);
+            _press = _Add("Press", Icon("press"), {6, 3.3f}, centre);
+            _arrow = _Add("Arrow", Icon("arrow_right"), {7, 3.3f}, centre);
+            _finger = _Add("Finger", Icon("finger"), {6, 3.3f}, fingertip);
             break;
         }
         case 2: {
@@ -205,7 +205,7 @@ void HelpPictureBehaviour::_PoseFinger(Vec2 tip, float alpha, bool pressed, floa
 void HelpPictureBehaviour::_PoseRunAndJump(float t) {
     // 0.4 press beside, 0.45-1.0 slide right and hold: the character runs until the finger
     // lifts at 2.2; 3.0 a tap on the character: it jumps.
-    const float ground = 4.0f;
+    const float ground = 5.0f;
     const float runFrom = 4.0f, runTo = 12.0f;
     const float run = Ramp(t, 0.6f, 2.2f);
     Vec2 at{Lerp(runFrom, runTo, run), ground};
@@ -219,7 +219,7 @@ void HelpPictureBehaviour::_PoseRunAndJump(float t) {
     _Move(_character, at);
     _Look(_character, frame, Shown(t, 0.0f, 4.8f, 0.3f));
 
-    const Vec2 start{6.0f, 2.3f}, slid{8.5f, 2.3f}, onCharacter{runTo, 4.75f}, away{14.5f, 2.0f};
+    const Vec2 start{6.0f, 3.3f}, slid{8.5f, 3.3f}, onCharacter{runTo, 5.75f}, away{14.5f, 3.0f};
     Vec2 tip = start;
     bool pressed = false;
     float pressedFor = 0.0f;
@@ -312,5 +312,5 @@ void HelpPictureBehaviour::_PoseContinue(float t) {
     const Vec2 tip{14.2f, 4.3f};
     const bool pressed = t >= 0.9f && t < 1.1f;
     _PoseFinger(Lerp({16.5f, 2.6f}, tip, EaseOut(Ramp(t, 0.4f, 0.85f))), Shown(t, 0.3f, 1.5f, 0.2f), pressed, t - 0.9f);
-    _Scale(_ad, 1.0f + 0.15f * (Ramp(t, 0.9f, 1.0f) - Ramp(t, 1.0f, 1.2f)));
+    _Scale(_ad, 1.4f * (1.0f + 0.15f * (Ramp(t, 0.9f, 1.0f) - Ramp(t, 1.0f, 1.2f))));
 }
