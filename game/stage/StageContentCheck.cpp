@@ -4,7 +4,10 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <utility>
+
+#include "engine/core/Resources.h"
 
 #include "game/stage/StageDataMaster.h"
 #include "game/stage/StageInfoMaster.h"
@@ -269,6 +272,28 @@ StageContentCheck::Result StageContentCheck::CheckPieces(const std::vector<Stage
     return result;
 }
 
+std::vector<std::string> StageContentCheck::CheckTiles(const std::vector<StagePiece>& pieces, std::string_view sheet) {
+    std::set<std::string> frames;
+    std::istringstream in{std::string(sheet)};
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word, frame;
+        if (words >> word >> frame && word == "frame") frames.insert(frame);
+    }
+    std::vector<std::string> faults;
+    std::set<std::string> looks;
+    for (const StagePiece& p : pieces) {
+        if (!looks.insert(p.look()).second) continue;
+        for (const char* kind : {"block_", "deco_"}) {
+            if (!frames.count(kind + p.look())) {
+                faults.push_back("look " + p.look() + " (" + Name(p) + "): no tile " + kind + p.look() +
+                                 " in Sprites/stage.sprite");
+            }
+        }
+    }
+    return faults;
+}
+
 StageContentCheck::Result StageContentCheck::Run() {
     const StagePieceLibrary& library = StagePieceLibrary::Instance();
     std::vector<StagePiece> pieces;
@@ -276,6 +301,9 @@ StageContentCheck::Result StageContentCheck::Run() {
     Result result = CheckPieces(pieces);
     std::vector<std::string> faults = library.errors();
     for (std::string& f : result.faults) faults.push_back(std::move(f));
+    for (std::string& f : CheckTiles(pieces, Resources::LoadText("Sprites/stage.sprite").value_or(""))) {
+        faults.push_back(std::move(f));
+    }
     const auto& levels = StageInfoMaster::Dic();
     const auto& depths = StageDataMaster::Dic();
     for (int level = 1; level <= static_cast<int>(levels.size()); ++level) {

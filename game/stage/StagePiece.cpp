@@ -4,14 +4,12 @@
 
 namespace {
 
-constexpr const char* kLooks[] = {"green", "red", "purple", "stone", "gold"};
 constexpr std::string_view kCellChars = ".#^cdt*+S";
 
-bool KnownLook(const std::string& look) {
-    for (const char* l : kLooks) {
-        if (look == l) return true;
-    }
-    return false;
+// A look's name is part of its tiles' names (block_NAME, deco_NAME): lower-case letters,
+// digits and '_'. Whether the tiles exist is the content check's matter.
+bool LookName(const std::string& look) {
+    return !look.empty() && look.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
 }
 
 }  // namespace
@@ -47,7 +45,7 @@ std::optional<StagePiece> StagePiece::Parse(std::string_view text, std::string& 
         if (word == "piece") {
             if (!(words >> piece.category_ >> piece.number_) || piece.number_ < 1) return fail("piece needs a category and a number from 1");
         } else if (word == "look") {
-            if (!(words >> piece.look_) || !KnownLook(piece.look_)) return fail("unknown look");
+            if (!(words >> piece.look_) || !LookName(piece.look_)) return fail("a look is a name of a-z, 0-9 and _");
         } else if (word == "route") {
             for (std::string side; words >> side;) {
                 if (side != "L" && side != "R") return fail("a route is a list of L and R");

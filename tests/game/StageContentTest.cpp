@@ -112,7 +112,7 @@ TEST(StagePiece, NamesTheFaultyLine) {
         const char* error;
     };
     const Case cases[] = {
-        {Replace(kGood, "look green", "look plaid"), "line 2: unknown look"},
+        {Replace(kGood, "look green", "look Green-2"), "line 2: a look is a name"},
         {Replace(kGood, "route R", "route X"), "line 3: a route"},
         {Replace(kGood, "#..###########ccc#", "#..###########cc#"), "line 10: a grid row has 17 cells"},
         {Replace(kGood, "#..###########ccc#", "#..###########cQc#"), "line 10: unknown cell"},
@@ -215,4 +215,12 @@ TEST(StageContentCheck, CountsLooksAndShapes) {
     EXPECT_EQ(result.pieces, 4);
     EXPECT_EQ(result.looks, 3);   // the end piece's look is no choice
     EXPECT_EQ(result.shapes, 2);  // the mirrored piece's shape is the same shape
+}
+
+TEST(StageContentCheck, ALookHasItsTiles) {
+    const StagePiece green = Parse(PieceText(FairRows()));
+    const StagePiece reef = Parse(PieceText(FairRows(), "piece 1 2\nlook reef\nroute R\n"));
+    const std::string sheet = "ppu 8\npalette\ng 3f9b4a\nframe block_green\ng\n\nframe deco_green\ng\n\nframe block_reef\ng\n";
+    const auto faults = StageContentCheck::CheckTiles({green, reef}, sheet);
+    EXPECT_EQ(faults, std::vector<std::string>{"look reef (piece 1 2): no tile deco_reef in Sprites/stage.sprite"});
 }
