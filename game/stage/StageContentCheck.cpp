@@ -283,8 +283,10 @@ std::vector<std::string> StageContentCheck::CheckTiles(const std::vector<StagePi
     std::vector<std::string> faults;
     std::set<std::string> looks;
     for (const StagePiece& p : pieces) {
-        if (!looks.insert(p.look()).second) continue;
+        if (!looks.insert(p.look() + (IsChoice(p) ? "" : " ")).second) continue;
+        // End pieces hold no choice: their decoration may be the game's default twinkle.
         for (const char* kind : {"block_", "deco_"}) {
+            if (*kind == 'd' && !IsChoice(p)) continue;
             if (!frames.count(kind + p.look())) {
                 faults.push_back("look " + p.look() + " (" + Name(p) + "): no tile " + kind + p.look() +
                                  " in Sprites/stage.sprite");

@@ -15,7 +15,7 @@
 //    first landing's ground, with columns 8 and 9 free from there down to the landing (where a
 //    continue brings the character back);
 //  - a look names one safe side and one visible shape across all pieces, and has its tiles
-//    block_NAME and deco_NAME in Sprites/stage.sprite;
+//    block_NAME and deco_NAME in Sprites/stage.sprite (an end piece's look needs only its block);
 //  - an end piece's diamond lies straight below its start point with 10 free units above it.
 // Faults name the piece ("piece 1 3", category and number) and the place: rows and columns in
 // messages count from 1 at the grid's top left, as a text editor shows the piece file's grid.
@@ -40,7 +40,8 @@ public:
     static Result Run();
     // Faults and counts of a set of pieces: each piece's own faults and the looks' rules.
     static Result CheckPieces(const std::vector<StagePiece>& pieces);
-    // Looks of the pieces whose tiles (block_NAME, deco_NAME) are not frames of the sheet's text.
+    // Looks of the pieces whose tiles (block_NAME, and deco_NAME for choice pieces) are not
+    // frames of the sheet's text.
     static std::vector<std::string> CheckTiles(const std::vector<StagePiece>& pieces, std::string_view sheet);
     // Faults of one piece.
     static std::vector<std::string> CheckPiece(const StagePiece& piece);

@@ -221,6 +221,9 @@ TEST(StageContentCheck, ALookHasItsTiles) {
     const StagePiece green = Parse(PieceText(FairRows()));
     const StagePiece reef = Parse(PieceText(FairRows(), "piece 1 2\nlook reef\nroute R\n"));
     const std::string sheet = "ppu 8\npalette\ng 3f9b4a\nframe block_green\ng\n\nframe deco_green\ng\n\nframe block_reef\ng\n";
-    const auto faults = StageContentCheck::CheckTiles({green, reef}, sheet);
-    EXPECT_EQ(faults, std::vector<std::string>{"look reef (piece 1 2): no tile deco_reef in Sprites/stage.sprite"});
+    const StagePiece end = Parse("piece 100 1\nlook green\ngrid\n.........S........\n.........*........\n");
+    const StagePiece gold = Parse("piece 100 2\nlook gold\ngrid\n.........S........\n.........*........\n");
+    const auto faults = StageContentCheck::CheckTiles({green, reef, end, gold}, sheet);
+    EXPECT_EQ(faults, (std::vector<std::string>{"look reef (piece 1 2): no tile deco_reef in Sprites/stage.sprite",
+                                                "look gold (piece 100 2): no tile block_gold in Sprites/stage.sprite"}));
 }
