@@ -1,9 +1,16 @@
-// The message window's callbacks and the windows' texts in both languages.
+// The message window's callbacks, the windows' texts in both languages, and the help pages'
+// texts ending above their pictures.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlFontRasterizer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/ui/FontRasterizer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/UiController.h"
@@ -58,4 +65,34 @@ TEST(Windows, JapaneseTextsFillTheWindowsOnAJapaneseDevice) {
     game.Frames(1);
     EXPECT_EQ(Obj("MessageWindow/Text").GetComponent<Text>()->text.rfind("広告が取得できませんでした", 0), 0u);
     SystemLanguage::Reset();
+}
+
+TEST(Windows, EachHelpPagesTextEndsAboveItsPictureInBothLanguagesOnEveryScreen) {
+    struct Screen {
+        int w, h;
+    };
+    FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
+    for (const char* language : {"en", "ja"}) {
+        for (const Screen screen : {Screen{450, 600}, Screen{360, 640}, Screen{450, 1000}, Screen{1080, 1920}}) {
+            SCOPED_TRACE(testing::Message() << language << " " << screen.w << "x" << screen.h);
+            TestGame game(screen.w, screen.h, [language] {
+                SystemLanguage::SetOverride(language);
+                SavedProgress(4, 4)();
+            });
+            game.WaitForPanel();
+            ASSERT_TRUE(game.Click("HelpButton"));
+            game.Frames(1);  // the pages are filled when the window first opens
+            for (int page = 1; page <= 4; ++page) {
+                const std::string path = "HelpWindow/Page" + std::to_string(page);
+                Text& text = *Obj((path + "/Text").c_str()).GetComponent<Text>();
+                ASSERT_FALSE(text.text.empty()) << path;
+                const RectF textBox = text.rectTransform()->ScreenRect();
+                const float textBottom = textBox.y + textBox.h - static_cast<float>(text.Lines().size() * text.lineStepPx());
+                const RectF picture = Obj((path + "/Picture").c_str()).GetComponent<RectTransform>()->ScreenRect();
+                EXPECT_GE(textBottom, picture.y + picture.h) << path << ": " << text.Lines().size() << " lines";
+            }
+        }
+    }
+    SystemLanguage::Reset();
+    FontRasterizer::Set(nullptr);
 }
