@@ -123,13 +123,20 @@ void AddTriggers(Scene& scene, GameObject& root, const StagePiece& piece) {
     });
 }
 
+// A look's own decoration (`deco_<look>`) is drawn as it is; a look without one gets the
+// animated twinkle of `deco_0`.
 void AddDecorations(Scene& scene, GameObject& root, const StagePiece& piece) {
-    const auto controller = AnimationController::Load("Animations/decoration");
+    const SpriteHandle own = SpriteSheets::Load(kStageSheet)->Frame("deco_" + piece.look());
+    const auto controller = own ? nullptr : AnimationController::Load("Animations/decoration");
     ForEachRun(piece, Cell::Decoration, [&](int col, int row, int n) {
         for (int i = 0; i < n; ++i) {
             GameObject& o = scene.CreateObject("Decoration", &root);
             const Vec2 corner = piece.CellOffset(col + i, row);
             o.transform().localPosition({corner.x + 0.5f, corner.y + 0.5f, Define::Z_ORDER_MAIN_STAGE_BACK_DECO_A});
+            if (own) {
+                o.AddComponent<SpriteRenderer>().sprite = own;
+                continue;
+            }
             o.AddComponent<SpriteRenderer>().sprite = SpriteSheets::Frame(kStageSheet, "deco_0");
             o.AddComponent<Animator>(controller);
             o.AddComponent<AnimStateChangeBehaviour>().frequency = 3;
