@@ -234,7 +234,7 @@ void HelpPictureBehaviour::_PoseRunAndJump(float t) {
         pressed = t < 3.1f;
         pressedFor = t - 3.0f;
     }
-    _PoseFinger(tip, std::min(Shown(t, 0.0f, 3.7f), 1.0f), pressed, pressedFor);
+    _PoseFinger(tip, Shown(t, 0.0f, 3.7f), pressed, pressedFor);
     // The slide's direction, ahead of the finger while it holds.
     _Move(_arrow, {tip.x + 1.6f + 0.25f * std::sin(t * 9.0f), tip.y});
     _Look(_arrow, nullptr, Shown(t, 0.5f, 2.2f, 0.15f));
