@@ -101,7 +101,7 @@ MOTIFS = {
     "rune":      ([".ZZZZZZ.", ".ZYYYYZ.", ".ZYXYYZ.", ".ZYXXYZ.", ".ZYXYXZ.", ".ZYXYYZ.", ".ZYYYYZ.", ".ZZZZZZ."], "5af0ff", "3a3e4a", "1a1c22"),
     "snowflake": (["...X....", ".X.X.X..", "..XXX...", "XXXYXXX.", "..XXX...", ".X.X.X..", "...X....", "........"], "ffffff", "9ad8ff", "5a8ab0"),
     "flower":    (["..X.X...", ".XXYXX..", "..XYX...", ".XXYXX..", "..X.X...", "...Z....", "..ZZ....", "...Z...."], "ff6ab0", "fff27a", "3f9b4a"),
-    "spider":    (["X..Z..X.", ".X.Z.X..", "..XXX...", "XXXYXXX.", "..XXX...", ".X...X..", "X.....X.", "........"], "1a1a1a", "e83a3a", "d0d0d0"),
+    "spider":    (["X..Z..X.", ".X.Z.X..", "..XXX...", "XXXYXXX.", "..XXX...", ".X...X..", "X.....X.", "........"], "dcdce8", "ff3a3a", "d0d0d0"),
     "eye":       (["........", "..XXXX..", ".XYYYYX.", "XYYZZYYX", "XYYZZYYX", ".XYYYYX.", "..XXXX..", "........"], "2a2a3a", "f0f0e0", "c02a2a"),
     "leaf":      (["......X.", "....XXX.", "..XXYX..", ".XXYXX..", ".XYXX...", "XYXX....", "Y.......", "........"], "8ae05a", "2b6e33", "2b6e33"),
 }
@@ -120,7 +120,7 @@ PALETTES = {
     "orange": ("f6b15a", "e07a1e", "9a4a10", "ffd8a0"),
     "bone":   ("f2e6c8", "d2c2a0", "9a8a6a", "fff8e8"),
     "pink":   ("f5b0d0", "e07aa8", "a04a78", "ffd8ea"),
-    "black":  ("6a6a7a", "3a3a48", "1e1e28", "8a8a9a"),
+    "black":  ("8e8e9e", "5a5a68", "34343e", "aaaaba"),
     "navy":   ("4a6a9a", "1e3458", "0e1a30", "7a9ac8"),
 }
 

@@ -91,7 +91,7 @@ TEST(PlayField, TheContinueRisesGlidesOverTheStartColumnAndPlaysOn) {
     auto& player = Get<PlayerBehaviour>("Player");
     game.Frames(60);  // standing on the start piece
     const Vec2 start = StageManager::Instance().GetStartPos(3, 0);
-    player.SetPos({start.x + 6.0f, start.y - 3.0f});
+    player.SetPos({start.x + 6.5f, start.y - 15.5f});  // just above the right chute's needles, 17 rows down
     game.Frames(1);
     player.IsDead(true);
     ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
