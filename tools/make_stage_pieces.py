@@ -653,10 +653,7 @@ def sheet_text():
         rows, x, y, _ = MOTIFS[lk.motif]
         m = {"X": key(x), "Y": key(y), "Z": key(dark), ".": "."}
         new[f"deco_{lk.name}"] = ["".join(m[ch] for ch in row) for row in rows]
-    # The end pieces' look: gold blocks (kept) and a gold sparkle.
-    m = {"X": key("f5d77c"), "Y": key("ffffff"), ".": "."}
-    new["deco_gold"] = ["".join(m[ch] for ch in row) for row in
-                        ["...X....", "...X....", "..XYX...", "XXYYYXX.", "..XYX...", "...X....", "...X....", "........"]]
+    # The end pieces keep the gold blocks and the animated twinkle of deco_0 (no deco_gold).
     keep = [n for n in keep if n != "deco_gold"]
     out = ["# Tiles of the stage pieces, 8 texels per unit: needles, triggers, decorations, and per look",
            "# its block (block_<look>) and decoration (deco_<look>). block_* and deco_* of the looks are",
