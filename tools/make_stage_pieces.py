@@ -240,9 +240,10 @@ def choice_grid(look, category, open_=False):
         g[needles][wrong] = "^"
         fill(wrong, needles + 1, rows - 1)
         if open_:
-            # Level 1 teaches: a strip of needles hangs in the wrong chute in plain sight, the
+            # Level 1 teaches: a strip of needles hangs in the wrong chute in plain sight (5 rows
+            # down: in view on the shortest game area, 7 rows below the character), the
             # blocks stay those of the look.
-            g[F + 8][wrong] = "^"
+            g[F + 5][wrong] = "^"
     for c, r in decoration_cells(look):
         for col in (c, W - 1 - c):
             if g[r][col] == ".":
