@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -8,15 +10,38 @@ namespace {
 bool ParseInt(const std::string& text, long min, long max, long& out) {
     if (text.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(text.c_str(), &end, 10);
-    return *end == '\0' && out >= min && out <= max;
+    return *end == '\0' && errno == 0 && out >= min && out <= max;
+}
+
+// A finite number from `min` (or above it, without `minIncluded`) to `max`: nan and inf never.
+bool ParseReal(const std::string& text, double min, bool minIncluded, double max, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v) || v > max || v < min || (!minIncluded && v == min)) return false;
+    out = v;
+    return true;
+}
+
+// 0 … 2^64 - 1 in decimal digits; a larger number is refused, not saturated.
+bool ParseSeed(const std::string& text, std::uint64_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    static_assert(sizeof v == sizeof out);
+    if (errno == ERANGE) return false;
+    out = static_cast<std::uint64_t>(v);
+    return true;
 }
 
 bool ParseScreen(Options& o, const std::string& text) {
     const std::size_t x = text.find('x');
     long w = 0;
     long h = 0;
-    if (x == std::string::npos || !ParseInt(text.substr(0, x), 1, 16384, w) || !ParseInt(text.substr(x + 1), 1, 16384, h)) {
+    if (x == std::string::npos || !ParseInt(text.substr(0, x), 1, Options::kMaxScreenSide, w) ||
+        !ParseInt(text.substr(x + 1), 1, Options::kMaxScreenSide, h)) {
         return false;
     }
     o.width = static_cast<int>(w);
@@ -37,31 +62,31 @@ const std::vector<OptionEntry>& Specs() {
         {"--fps", true,
          [](Options& o, const std::string& v) {
              long n = 0;
-             if (!ParseInt(v, 1, 1000, n)) return false;
+             if (!ParseInt(v, 1, Options::kMaxFps, n)) return false;
              o.fps = static_cast<int>(n);
              return true;
          },
          "a frame rate from 1 to 1000"},
-        {"--screen", true, ParseScreen, "WxH in pixels, for example 450x800"},
+        {"--screen", true, ParseScreen, "WxH in pixels, each from 1 to 4096, for example 450x800"},
         {"--resources", true, [](Options& o, const std::string& v) { o.resources = v; return !v.empty(); }, "a folder"},
         {"--data-dir", true, [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }, "a folder"},
         {"--lang", true, [](Options& o, const std::string& v) { o.lang = v; return v == "en" || v == "ja"; }, "en or ja"},
         {"--seed", true,
          [](Options& o, const std::string& v) {
-             if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
-             o.seed = std::strtoull(v.c_str(), nullptr, 10);
+             std::uint64_t seed = 0;
+             if (!ParseSeed(v, seed)) return false;
+             o.seed = seed;
              return true;
          },
-         "a non-negative integer"},
+         "an integer from 0 to 18446744073709551615"},
         {"--ads", true, [](Options& o, const std::string& v) { o.ads = v; return true; }, "KEY=VALUE,..."},
         {"--script", true, [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }, "a script file"},
         {"--autoplay", false, [](Options& o, const std::string&) { return o.autoplay = true; }, ""},
         {"--autoplay-learn", false, [](Options& o, const std::string&) { return o.autoplay = o.autoplayLearn = true; }, ""},
         {"--autoplay-mistakes", true,
          [](Options& o, const std::string& v) {
-             char* end = nullptr;
-             const double p = std::strtod(v.c_str(), &end);
-             if (v.empty() || *end != '\0' || !(p >= 0.0 && p <= 1.0)) return false;
+             double p = 0.0;
+             if (!ParseReal(v, 0.0, true, 1.0, p)) return false;
              o.autoplayMistakes = p;
              return true;
          },
@@ -69,13 +94,12 @@ const std::vector<OptionEntry>& Specs() {
         {"--trace", true, [](Options& o, const std::string& v) { o.trace = v; return !v.empty(); }, "a file, or - for standard output"},
         {"--max-seconds", true,
          [](Options& o, const std::string& v) {
-             char* end = nullptr;
-             const double s = std::strtod(v.c_str(), &end);
-             if (v.empty() || *end != '\0' || !(s > 0.0)) return false;
+             double s = 0.0;
+             if (!ParseReal(v, 0.0, false, Options::kMaxSeconds, s)) return false;
              o.maxSeconds = s;
              return true;
          },
-         "seconds of game time above 0"},
+         "seconds above 0 and at most 1000000000"},
         {"--help", false, [](Options& o, const std::string&) { return o.help = true; }, ""},
     };
     return specs;

@@ -2,11 +2,17 @@
 // The game's command line (see README.md, "Command line").
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct Options {
+    static constexpr long kMaxFps = 1000;
+    static constexpr long kMaxScreenSide = 4096;  // pixels; a screenshot of 4096x4096 is 64 MB
+    // About 31 years: a run's frame count and clock stay far inside their ranges.
+    static constexpr double kMaxSeconds = 1e9;
+
     bool headless = false;
     int fps = 60;
     int width = 450;

@@ -4,10 +4,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 
 #include "app/AutoPlayer.h"
 #include "app/ScriptRunner.h"
@@ -19,6 +17,7 @@
 #include "engine/backend/sdl/SdlFontRasterizer.h"
 #include "engine/ui/FontRasterizer.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Random.h"
@@ -34,6 +33,7 @@
 #include "game/flow/AbstractBehaviour.h"
 #include "game/flow/GameController.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/SaveManager.h"
 #include "game/stage/MasterDataError.h"
 #include "game/stage/StageTablesCheck.h"
 #include "sdk/ads/MainThreadDispatcher.h"
@@ -60,12 +60,15 @@ std::filesystem::path DefaultResources() {
     return DEPTHRUN_RESOURCE_DIR;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A script is a few lines; a bigger file (or /dev/zero) is not read whole.
+constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
+
+// The script's text, or nothing with `error` set. A pipe (the shell's `<(...)`) reads too.
+std::optional<std::string> ReadScriptFile(const std::string& path, std::string& error) {
+    BoundedFile::Result file = BoundedFile::Read(path, kMaxScriptBytes, BoundedFile::Kind::AnyFile);
+    if (file.status == BoundedFile::Status::Read) return std::move(file.text);
+    error = file.reason;
+    return std::nullopt;
 }
 
 GameController* FindGameController() {
@@ -100,6 +103,7 @@ bool GameApp::SetUpServices(std::string& error) {
     Resources::SetRoot(options_.resources.empty() ? DefaultResources() : std::filesystem::path(options_.resources));
     std::string dataDir = options_.dataDir.empty() ? SdlPlatform::PrefPath() : options_.dataDir;
     SettingsStore::Instance().Open(dataDir);
+    SaveManager::Instance().ClampStoredValues();
     SettingsStore::Instance().SetAfterSave(SdlPlatform::PersistData);
     analytics::AnalyticsService::Instance().Open(dataDir);
     const std::uint64_t seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
@@ -159,6 +163,7 @@ struct GameApp::Session {
     std::unique_ptr<ScriptRunner> runner;
     std::unique_ptr<AutoPlayer> bot;
     double networkClock = 0.0;  // the ad network's clock when headless
+    double frameSeconds = 0.0;  // unscaled time of the frames run, standstills included
 };
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -189,12 +194,12 @@ int GameApp::RunLoop() {
 
 int GameApp::LoadScript(Session& session) const {
     if (options_.script.empty()) return 0;
-    const auto text = ReadFile(options_.script);
     std::string error;
+    const auto text = ReadScriptFile(options_.script, error);
     auto parsed = text ? ScriptParser::Parse(*text, error) : std::nullopt;
     if (!parsed) {
-        std::fprintf(stderr, "depthrun: %s:%s\n", options_.script.c_str(),
-                     text ? (" " + error).c_str() : " cannot be read");
+        std::fprintf(stderr, "depthrun: %s: %s%s\n", options_.script.c_str(), text ? "" : "cannot be read: ",
+                     error.c_str());
         return 2;
     }
     if (options_.autoplay && parsed->UsesPointer()) {
@@ -242,7 +247,15 @@ bool GameApp::RunFrame() {
     FrameLoop& loop = *session_->loop;
     if (!loop.RunFrame()) return false;
     if (g_interrupted) loop.RequestQuit("interrupted");
-    if (options_.maxSeconds && Time::Now() + 1e-9 >= *options_.maxSeconds) loop.RequestQuit("max-seconds");
+    // Game time stands still while an ad is open; so that no standstill holds a run for ever,
+    // the time it stood still counts against the bound too, on its own.
+    session_->frameSeconds += Time::UnscaledDelta();
+    if (options_.maxSeconds) {
+        const double standstill = session_->frameSeconds - Time::Now();
+        if (Time::Now() + 1e-9 >= *options_.maxSeconds || standstill + 1e-9 >= *options_.maxSeconds) {
+            loop.RequestQuit("max-seconds");
+        }
+    }
     return !loop.QuitRequested();
 }
 

@@ -33,7 +33,9 @@ void TraceWriter::Install() {
         if (fields.is_object()) {
             for (const auto& [key, value] : fields.items()) line[key] = value;
         }
-        const std::string text = line.dump() + "\n";
+        // A log line may quote a damaged resource: bytes that are not UTF-8 become U+FFFD
+        // rather than failing the write (and the game with it).
+        const std::string text = line.dump(-1, ' ', false, Trace::Fields::error_handler_t::replace) + "\n";
         std::fwrite(text.data(), 1, text.size(), out_);
     });
     logSink_ = Log::AddSink([](LogSeverity severity, const std::string& text) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs ./dev test the way a new user meets it: on a pristine minimal Debian 12, from a clean
 # copy of the repository. Not part of ./dev test or CI; it needs root (debootstrap, mount,
-# chroot), and a first run takes the better part of an hour.
+# chroot). A run takes about ten minutes on 15 cores, mostly ./dev test's installs and builds.
 #
 #   tools/pristine-check.sh [--fresh] [--ref REF] [--dir DIR]     (or ./dev pristine ...)
 #
@@ -100,10 +100,11 @@ mounts_under() {
     sort -r
 }
 
-# Ends the processes whose root is the chroot (what the run left behind), by their ids.
+# Ends the processes whose root is the chroot (what the run left behind), by their ids: asked
+# once, then killed, again while a dying test still starts new ones.
 end_chroot_processes() {
   local signal pid pids
-  for signal in TERM KILL; do
+  for signal in TERM KILL KILL KILL KILL; do
     pids=()
     for pid in /proc/[0-9]*; do
       [ "$(readlink "$pid/root" 2> /dev/null)" = "$root" ] && pids+=("${pid#/proc/}")
@@ -113,6 +114,7 @@ end_chroot_processes() {
     kill "-$signal" "${pids[@]}" 2> /dev/null || true
     sleep 2
   done
+  return 0
 }
 
 unmount_all() {
@@ -205,7 +207,7 @@ node_package=$(chroot "$root" dpkg-query -W -f='${Version}' nodejs 2> /dev/null 
 printf '\npristine Debian %s (minbase), commit %s\n' "$(cat "$root/etc/debian_version")" "$commit"
 grep -E '^dev: .* (passed|FAILED) +[0-9]+ s$' "$logfile" | sed 's/^dev: /  /' || true
 printf '  %-28s %-7s %4d s\n' "./dev test" "$([ "$status" -eq 0 ] && echo passed || echo FAILED)" "$test_seconds"
-printf '  %-28s %4d s\n' "all, with the setup" $((SECONDS - started))
+printf '  %-28s %-7s %4d s\n' "all, with the setup" "" $((SECONDS - started))
 printf '  node %s (Debian package nodejs %s)\n' "$node_version" "$node_package"
 printf '  log %s\n' "$logfile"
 exit "$status"

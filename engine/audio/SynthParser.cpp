@@ -1,5 +1,6 @@
 #include "engine/audio/SynthParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <locale>
 #include <set>
@@ -76,6 +77,11 @@ struct Range {
         return (above ? "above " : "from ") + Text(lo) + (above ? " and at most " : " to ") + Text(hi);
     }
 };
+
+// Rendering costs a step per sample of every voice: bounds on the sound's length and on its
+// voices' lengths together keep a sound from taking minutes (or gigabytes) to load.
+constexpr double kMaxSoundSeconds = 300.0;
+constexpr double kMaxVoiceSeconds = 600.0;
 
 constexpr Range kSeconds{0.0, 60.0};
 constexpr Range kLength{0.0, 60.0, true};
@@ -344,6 +350,12 @@ std::optional<Synth::Sound> SynthParser::ParseSound(std::string_view text, std::
         error = "no voice lines";
         return std::nullopt;
     }
+    double voiceSeconds = 0.0;
+    for (const Synth::Voice& v : sound.voices) voiceSeconds += v.length;
+    if (voiceSeconds > kMaxVoiceSeconds) {
+        error = "the voices last " + Text(voiceSeconds) + " s together, more than " + Text(kMaxVoiceSeconds) + " s";
+        return std::nullopt;
+    }
     for (std::size_t i = 0; i < sound.voices.size(); ++i) {
         const Synth::Voice& v = sound.voices[i];
         if (!PitchFits(v.freqFrom, v, sound.rate, voiceLines[i], error) ||
@@ -442,6 +454,12 @@ std::optional<Synth::Music> SynthParser::ParseMusic(std::string_view text, std::
         return std::nullopt;
     }
     const double loopBeats = static_cast<double>(music.bars) * music.beatsPerBar;
+    const double secondsPerBeat = 60.0 / music.tempo;
+    if (loopBeats * secondsPerBeat > kMaxSoundSeconds) {
+        error = "the loop lasts " + Text(loopBeats * secondsPerBeat) + " s, more than " + Text(kMaxSoundSeconds) + " s";
+        return std::nullopt;
+    }
+    double noteSeconds = 0.0;  // what Synth::Render sounds: every note of every repeat, its release included
     for (std::size_t t = 0; t < music.tracks.size(); ++t) {
         const Synth::Track& track = music.tracks[t];
         const TrackLines& at = lines[t];
@@ -473,7 +491,13 @@ std::optional<Synth::Music> SynthParser::ParseMusic(std::string_view text, std::
                 !PitchFits(f * slide, v, music.rate, at.notes[n], error)) {
                 return std::nullopt;
             }
+            noteSeconds += std::round(repeats) * (track.notes[n].beats * track.gate * secondsPerBeat +
+                                                  std::max(v.release, Synth::kMinEdge));
         }
+    }
+    if (noteSeconds > kMaxVoiceSeconds) {
+        error = "the notes last " + Text(noteSeconds) + " s together, more than " + Text(kMaxVoiceSeconds) + " s";
+        return std::nullopt;
     }
     return music;
 }

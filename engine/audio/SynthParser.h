@@ -57,6 +57,10 @@
 // error. The loop is exactly its bars long, and tails that ring past its end sound at its
 // start, so it repeats without a seam.
 //
+// So that no sound takes long to render, a music loop lasts at most 300 s, and the voices of
+// an effect (the notes of a loop, every repeat and release counted) last at most 600 s
+// together.
+//
 // A fault gives no result and an error "line N: reason" (the whole-file faults name no
 // line).
 

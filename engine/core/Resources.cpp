@@ -1,8 +1,9 @@
 #include "engine/core/Resources.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
+
+#include "engine/core/BoundedFile.h"
+#include "engine/core/Log.h"
 
 namespace {
 struct Store {
@@ -38,11 +39,12 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     if (auto it = store.texts.find(key); it != store.texts.end()) return it->second;
     const std::filesystem::path file = ResolveText(path);
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return store.texts.emplace(key, text.str()).first->second;
+    BoundedFile::Result read = BoundedFile::Read(file, kMaxTextBytes);
+    if (read.status == BoundedFile::Status::TooLarge) {
+        Log::Error("Resource " + file.string() + ": " + read.reason + "; it is not read.");
+    }
+    if (read.status != BoundedFile::Status::Read) return std::nullopt;
+    return store.texts.emplace(key, std::move(read.text)).first->second;
 }
 
 void Resources::RegisterTemplate(std::string path, ObjectTemplate tmpl) {

@@ -3,6 +3,7 @@
 // extension ("Masters/stage_info"); text resources are looked up as .json, then .txt.
 // Object templates are registered in code under a path ("Prefabs/View/TitleLogo").
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,7 +16,11 @@ public:
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
 
-    // The text of a resource, or nothing when no file exists for the path.
+    // The game's texts are a few kilobytes each; a bigger file is not read (an error says so).
+    static constexpr std::size_t kMaxTextBytes = std::size_t{4} << 20;  // 4 MB
+
+    // The text of a resource, or nothing when no file exists for the path (or it is larger
+    // than kMaxTextBytes, or it cannot be read).
     static std::optional<std::string> LoadText(std::string_view path);
     // The file a text resource path resolves to (empty when none exists).
     static std::filesystem::path ResolveText(std::string_view path);

@@ -1,10 +1,9 @@
 #include "engine/platform/SettingsStore.h"
 
 #include <cstdio>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/JsonInt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -17,8 +16,25 @@
 
 namespace {
 
+// A new file: whatever had the name before (a link, a FIFO, a file; not a folder) is removed
+// first and the file is created exclusively, so that nothing is ever written through a link
+// the name held, nor blocks on a FIFO.
+std::FILE* CreateNewFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) std::filesystem::remove(file, ec);
+#ifdef DEPTHRUN_HAS_FSYNC
+    const int fd = ::open(file.string().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
+#else
+    return std::fopen(file.string().c_str(), "wbx");
+#endif
+}
+
 bool WriteFileDurably(const std::filesystem::path& file, const std::string& text, std::string& error) {
-    std::FILE* f = std::fopen(file.string().c_str(), "wb");
+    std::FILE* f = CreateNewFile(file);
     if (!f) {
         error = "cannot create " + file.string();
         return false;
@@ -31,6 +47,32 @@ bool WriteFileDurably(const std::filesystem::path& file, const std::string& text
     ok = std::fclose(f) == 0 && ok;
     if (!ok) error = "cannot write " + file.string();
     return ok;
+}
+
+// True when no bracket outside strings opens more than `maxDepth` levels. A cheap scan before
+// the parser, whose cost (and that of writing the result back) grows with the nesting.
+bool NestingWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
 }
 
 void SyncFolder([[maybe_unused]] const std::filesystem::path& folder) {
@@ -58,17 +100,27 @@ void SettingsStore::Open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     file_ = dataDir / kFileName;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!in.good() && !in.eof()) error = "the file cannot be read";
-    if (error.empty() && LoadFromText(text.str(), &error)) return;
+    // Only a regular file is read, and only up to the bound: a FIFO or a device in its place
+    // is unreadable (and moved aside: a link itself is renamed, never what it points to).
+    BoundedFile::Result file = BoundedFile::Read(file_, kMaxFileBytes);
+    if (file.status == BoundedFile::Status::Missing) return;
+    std::string error = file.reason;
+    if (file.status == BoundedFile::Status::Read && LoadFromText(file.text, &error)) return;
     MoveAside(error);
 }
 
 bool SettingsStore::LoadFromText(std::string_view text, std::string* error) {
+    std::string refused;
+    if (text.size() > kMaxFileBytes) {
+        refused = "it is larger than " + BoundedFile::SizeText(kMaxFileBytes);
+    } else if (!NestingWithin(text, kMaxDepth)) {
+        refused = "it nests deeper than " + std::to_string(kMaxDepth) + " levels";
+    }
+    if (!refused.empty()) {
+        if (error) *error = refused;
+        data_ = nlohmann::json::object();
+        return false;
+    }
     nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         if (error) *error = parsed.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";
@@ -83,7 +135,8 @@ void SettingsStore::MoveAside(const std::string& reason) {
     std::filesystem::path aside = file_;
     aside += ".unreadable";
     std::error_code ec;
-    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+    // A dangling link counts as taken too: nothing earlier is overwritten.
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
         aside = file_;
         aside += ".unreadable." + std::to_string(n);
     }
@@ -123,7 +176,11 @@ void SettingsStore::DeleteKey(std::string_view key) {
     if (data_.erase(std::string(key)) > 0) changed_ = true;
 }
 
-std::string SettingsStore::ToText() const { return data_.dump(2) + "\n"; }
+// Bytes that are not UTF-8 (a string written by the game from a damaged resource) become
+// U+FFFD instead of failing the whole write.
+std::string SettingsStore::ToText() const {
+    return data_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
 
 bool SettingsStore::Save() {
     if (file_.empty()) return true;

@@ -4,10 +4,12 @@
 //
 // Writes change memory only; Save() writes the whole store atomically (a temporary file is
 // written, flushed to disk and renamed over the old one), so a crash at any moment leaves
-// either the old or the new content, complete. A file that cannot be read is moved aside
-// (kept beside it with a ".unreadable" suffix), an error is logged, and the store starts
-// empty, so every read yields its default.
+// either the old or the new content, complete. A file that cannot be read (not a JSON
+// object, larger than kMaxFileBytes, nested deeper than kMaxDepth, or not a regular file at
+// all) is moved aside (kept beside it with a ".unreadable" suffix; a link is renamed itself),
+// an error is logged, and the store starts empty, so every read yields its default.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -18,11 +20,15 @@ class SettingsStore {
 public:
     static SettingsStore& Instance();
     static constexpr const char* kFileName = "settings.json";
+    // The store is one flat object of a few keys; beyond these bounds a file is unreadable.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;  // 1 MB
+    static constexpr int kMaxDepth = 64;                                // nested objects and arrays
 
     // Loads the store kept in `dataDir` (created if missing). Without a folder the store
     // lives in memory only and Save() writes nothing.
     void Open(const std::filesystem::path& dataDir);
-    // Replaces the content with `text` as if read from a file; false when it is unreadable.
+    // Replaces the content with `text` as if read from a file; false when it is unreadable
+    // (`error` then says why: "it is not valid JSON", "it nests deeper than 64 levels", ...).
     bool LoadFromText(std::string_view text, std::string* error = nullptr);
 
     // The integer under `key`; `def` when absent or not an integer in 32 bits.

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr float kMaxFramesPerSecond = 1000.0f;
+
 bool ToInt(const std::string& word, int& out) {
     if (word.empty()) return false;
     char* end = nullptr;
@@ -95,6 +97,8 @@ std::string AnimParser::Clip(int lineNo, const std::vector<std::string>& words) 
     if (words.size() < 4 || words[2] != "fps" || !ToPositive(words[3], clip.framesPerSecond)) {
         return "clip '" + clip.name + "' needs 'fps N' with N above 0";
     }
+    // A rate beyond any display's would only overflow the frame index.
+    if (clip.framesPerSecond > kMaxFramesPerSecond) return "clip '" + clip.name + "' has fps above 1000";
     if (words.size() < 5 || (words[4] != "loop" && words[4] != "once")) {
         return "clip '" + clip.name + "' needs 'loop' or 'once' after its fps";
     }

@@ -4,7 +4,7 @@
 //
 //   # comment
 //   sheet Sprites/player                       the sprite sheet the frames below come from
-//   clip idle fps 4 loop idle_0 idle_1         frames by name, in order
+//   clip idle fps 4 loop idle_0 idle_1         frames by name, in order (fps above 0, at most 1000)
 //   clip run fps 12 loop run_*                 run_0, run_1, ... (SpriteSheet::Sequence)
 //   clip dead fps 10 once dead_*               a play-once clip holds its last frame
 //   clip wink fps 10 once wink_* then idle     a one-off: plays to its end, then goes on

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteSheet.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <unordered_map>
@@ -62,9 +63,13 @@ std::optional<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std::
         std::string word;
         words >> word;
         if (word == "ppu") {
-            if (!(words >> ppu) || ppu <= 0) return fail(lineNo, "ppu needs a number above 0");
+            if (!(words >> ppu) || !(ppu >= kMinPixelsPerUnit && ppu <= kMaxPixelsPerUnit)) {
+                return fail(lineNo, "ppu needs a number from 1 to 1024");
+            }
         } else if (word == "pivot") {
-            if (!(words >> pivot.x >> pivot.y)) return fail(lineNo, "pivot needs two numbers");
+            if (!(words >> pivot.x >> pivot.y) || !(std::fabs(pivot.x) <= kMaxPivot && std::fabs(pivot.y) <= kMaxPivot)) {
+                return fail(lineNo, "pivot needs two numbers from -4 to 4");
+            }
         } else if (word == "palette") {
             mode = Mode::Palette;
         } else if (word == "frame") {
@@ -84,17 +89,22 @@ std::optional<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std::
     if (frames.empty()) return fail(1, "no frames");
 
     // Lay the frames side by side with one clear texel between them.
-    int width = 0;
-    int height = 0;
+    std::size_t width = 0;
+    std::size_t height = 0;
     for (const ParsedFrame& f : frames) {
         if (f.rows.empty()) return fail(f.line, "frame '" + f.name + "' has no rows");
         for (const std::string& row : f.rows) {
             if (row.size() != f.rows[0].size()) return fail(f.line, "rows of frame '" + f.name + "' differ in length");
         }
-        width += static_cast<int>(f.rows[0].size()) + 1;
-        height = std::max(height, static_cast<int>(f.rows.size()));
+        width += f.rows[0].size() + 1;
+        height = std::max(height, f.rows.size());
+        // One texture holds every frame; no more than a phone's GPU takes (and memory allows).
+        if (width > kMaxTextureSide || height > kMaxTextureSide) {
+            return fail(f.line, "with frame '" + f.name + "' the sheet's texture is more than " +
+                                    std::to_string(kMaxTextureSide) + " texels " + (height > kMaxTextureSide ? "high" : "wide"));
+        }
     }
-    Image atlas(width, height);
+    Image atlas(static_cast<int>(width), static_cast<int>(height));
     std::vector<RectI> rects;
     int x = 0;
     for (const ParsedFrame& f : frames) {

@@ -3,8 +3,8 @@
 // those characters. All frames of a sheet share one texture. Format:
 //
 //   # comment
-//   ppu 8                 texels per world unit (default 16)
-//   pivot 0.5 0           fraction of a frame from its bottom-left (default 0.5 0.5)
+//   ppu 8                 texels per world unit, 1 … 1024 (default 16)
+//   pivot 0.5 0           fraction of a frame from its bottom-left, each -4 … 4 (default 0.5 0.5)
 //   palette
 //   . 00000000            key and colour: RRGGBB or RRGGBBAA ("." is transparent by default)
 //   k 202830
@@ -12,8 +12,10 @@
 //   ..kk..
 //   .kkkk.
 //
+// The frames side by side, one texel apart, make a texture of at most 4096 x 4096 texels.
 // Loaded by resource path ("Sprites/player"), once; see Resources::LoadSpriteSheet.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +27,11 @@
 
 class SpriteSheet {
 public:
+    static constexpr std::size_t kMaxTextureSide = 4096;
+    static constexpr float kMinPixelsPerUnit = 1.0f;
+    static constexpr float kMaxPixelsPerUnit = 1024.0f;
+    static constexpr float kMaxPivot = 4.0f;  // either way, in frames
+
     // Parses a sheet; on a fault returns nothing and sets `error` to "line N: reason".
     static std::optional<SpriteSheet> Parse(std::string_view text, const std::string& name, std::string& error);
 

@@ -1,11 +1,14 @@
 #include "game/services/AdManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "game/flow/GameController.h"
 #include "game/flow/MyDebug.h"
 #include "game/services/InHouseAdsSlot.h"
 #include "game/services/SaveManager.h"
+#include "sdk/ads/AdNetworkThread.h"
 #include "sdk/ads/AdRequest.h"
 #include "sdk/ads/InterstitialAd.h"
 #include "sdk/ads/MainThreadDispatcher.h"
@@ -49,40 +52,93 @@ void AdManager::ForgetInHouseAdsModel(const InHouseAdsSlot* model) {
     if (model && _inHouseAdsModel == model) InHouseAdsModel(nullptr);
 }
 
+double AdManager::RetryDelay(int failures) {
+    // 2^failures, without overflowing for long rows of failures.
+    const int doublings = std::clamp(failures, 1, 16) - 1;
+    return std::min(RETRY_FIRST_SECONDS * std::ldexp(1.0, doublings), RETRY_MAX_SECONDS);
+}
+
 void AdManager::Setup() {
     if (!_isInit) {
         ads::MobileAds::Instance().Initialize([this] { _HandleInitCompleteAction(); });
         return;
     }
-    if (!_interstitialAd || _interstirialAdLoadFailed) _RequestInterstitialAd();
-    if (!_rewardedAd || _rewardedAdLoadFailed) _RequestRewardedAd();
+    if (!_interstitialAd || _interstitialLoad.failed) _RequestInterstitialAd();
+    if (!_rewardedAd || _rewardedLoad.failed) _RequestRewardedAd();
+}
+
+void AdManager::EnsureRewardedAdRequested() {
+    if (_isInit && (!_rewardedAd || _rewardedLoad.failed)) _RequestRewardedAd();
 }
 
 void AdManager::_RequestInterstitialAd() {
+    if (_interstitialLoad.loading) return;
     if (_interstitialAd) {
         _interstitialAd->Destroy();
         _interstitialAd.reset();
     }
+    const std::uint64_t request = ++_interstitialLoad.request;
     _interstitialAd = std::make_unique<ads::InterstitialAd>(_adUnitIdInterstitial);
-    _interstitialAd->OnAdFailedToLoad += [this](const ads::AdError& e) { _HandleInterstitialAdFailedToLoad(e); };
+    _interstitialAd->OnAdLoaded += [this, request] { _HandleInterstitialAdLoaded(request); };
+    _interstitialAd->OnAdFailedToLoad += [this, request](const ads::AdError& e) { _HandleInterstitialAdFailedToLoad(request, e); };
     _interstitialAd->OnAdOpening += [this] { _HandleInterstitialAdOpening(); };
     _interstitialAd->OnAdClosed += [this] { _HandleInterstitialAdClosed(); };
-    _interstirialAdLoadFailed = false;
+    _interstitialLoad.loading = true;
+    _interstitialLoad.failed = false;
+    _interstitialLoad.retryDue.reset();
     _interstitialAd->LoadAd(ads::AdRequest::Builder().Build());
 }
 
 void AdManager::_RequestRewardedAd() {
+    if (_rewardedLoad.loading) return;
     if (_rewardedAd) {
         _rewardedAd->Destroy();
         _rewardedAd.reset();
     }
+    const std::uint64_t request = ++_rewardedLoad.request;
     _rewardedAd = std::make_unique<ads::RewardedAd>(_adUnitIdRewarded);
-    _rewardedAd->OnAdFailedToLoad += [this](const ads::AdError& e) { _HandleRewardedAdFailedToLoad(e); };
+    _rewardedAd->OnAdLoaded += [this, request] { _HandleRewardedAdLoaded(request); };
+    _rewardedAd->OnAdFailedToLoad += [this, request](const ads::AdError& e) { _HandleRewardedAdFailedToLoad(request, e); };
     _rewardedAd->OnUserEarnedReward += [this](const ads::AdReward& r) { _HandleRewardedAdReward(r); };
     _rewardedAd->OnAdOpening += [this] { _HandleRewardedAdOpening(); };
     _rewardedAd->OnAdClosed += [this] { _HandleRewardedAdClosed(); };
-    _rewardedAdLoadFailed = false;
+    _rewardedLoad.loading = true;
+    _rewardedLoad.failed = false;
+    _rewardedLoad.retryDue.reset();
     _rewardedAd->LoadAd(ads::AdRequest::Builder().Build());
+}
+
+void AdManager::_LoadFinished(LoadState& state, bool filled) {
+    state.loading = false;
+    state.failed = !filled;
+    state.failures = filled ? 0 : state.failures + 1;
+    if (filled) {
+        state.retryDue.reset();
+    } else {
+        state.retryDue = ads::MobileAds::Instance().Now() + RetryDelay(state.failures);
+    }
+}
+
+void AdManager::_ArmRetryTicker() {
+    if (_retryTickerQueued) return;
+    _retryTickerQueued = true;
+    // A step queued by a step runs at the next drain: one tick a frame, in the frame's order.
+    QueueStep([this, ticker = _retryTicker] { _RetryTick(ticker); });
+}
+
+void AdManager::_RetryTick(std::uint64_t ticker) {
+    if (ticker != _retryTicker) return;
+    _retryTickerQueued = false;
+    const double now = ads::MobileAds::Instance().Now();
+    if (_TakeDueRetry(_interstitialLoad, now)) _RequestInterstitialAd();
+    if (_TakeDueRetry(_rewardedLoad, now)) _RequestRewardedAd();
+    if (_interstitialLoad.retryDue || _rewardedLoad.retryDue) _ArmRetryTicker();
+}
+
+bool AdManager::_TakeDueRetry(LoadState& state, double now) {
+    if (!state.retryDue || *state.retryDue > now + ads::AdNetworkThread::kTolerance) return false;
+    state.retryDue.reset();
+    return state.failed && !state.loading;
 }
 
 void AdManager::_HandleInitCompleteAction() {
@@ -92,8 +148,18 @@ void AdManager::_HandleInitCompleteAction() {
     });
 }
 
-void AdManager::_HandleInterstitialAdFailedToLoad(const ads::AdError& /*error*/) {
-    QueueStep([this] { _interstirialAdLoadFailed = true; });
+void AdManager::_HandleInterstitialAdLoaded(std::uint64_t request) {
+    QueueStep([this, request] {
+        if (request == _interstitialLoad.request) _LoadFinished(_interstitialLoad, true);
+    });
+}
+
+void AdManager::_HandleInterstitialAdFailedToLoad(std::uint64_t request, const ads::AdError& /*error*/) {
+    QueueStep([this, request] {
+        if (request != _interstitialLoad.request) return;
+        _LoadFinished(_interstitialLoad, false);
+        _ArmRetryTicker();
+    });
 }
 
 void AdManager::_HandleInterstitialAdOpening() {
@@ -107,8 +173,18 @@ void AdManager::_HandleInterstitialAdClosed() {
     });
 }
 
-void AdManager::_HandleRewardedAdFailedToLoad(const ads::AdError& /*error*/) {
-    QueueStep([this] { _rewardedAdLoadFailed = true; });
+void AdManager::_HandleRewardedAdLoaded(std::uint64_t request) {
+    QueueStep([this, request] {
+        if (request == _rewardedLoad.request) _LoadFinished(_rewardedLoad, true);
+    });
+}
+
+void AdManager::_HandleRewardedAdFailedToLoad(std::uint64_t request, const ads::AdError& /*error*/) {
+    QueueStep([this, request] {
+        if (request != _rewardedLoad.request) return;
+        _LoadFinished(_rewardedLoad, false);
+        _ArmRetryTicker();
+    });
 }
 
 void AdManager::_HandleRewardedAdReward(const ads::AdReward& /*reward*/) {
@@ -186,11 +262,17 @@ bool AdManager::IsRewardedAdReady() const { return _isInit && _rewardedAd && _re
 void AdManager::ResetForTests() {
     _isInit = false;
     _interstitialAd.reset();  // destroying an ad object destroys the ad: no more events
-    _interstirialAdLoadFailed = false;
     _rewardedAd.reset();
     _rewardedAdSuccessCb = nullptr;
     _rewardedAdCloseCb = nullptr;
-    _rewardedAdLoadFailed = false;
+    // The request numbers go on, so that no queued step of an old ad passes for a new one's.
+    for (LoadState* state : {&_interstitialLoad, &_rewardedLoad}) {
+        LoadState fresh;
+        fresh.request = state->request;
+        *state = fresh;
+    }
+    _retryTickerQueued = false;
+    ++_retryTicker;
     _gc = nullptr;
     InHouseAdsModel(nullptr);
 }

@@ -4,12 +4,21 @@
 // interstitial (network or in-house), shows rewarded ads for continues, and pauses the game
 // while a network ad is open.
 //
+// At most one load of each kind is in flight: a request while one is loading does nothing.
+// A failed load is requested again after RetryDelay(n) seconds of the network's clock, n the
+// failed loads of that kind in a row (2, 4, 8, ... up to 60 s); a fill starts the count
+// again. The network's clock goes on while the game is paused, and a headless run steps it
+// with the frames, so retries come in the same frames on every run with the same seed. An
+// explicit request (Setup, an interstitial slot, the continue window) comes at once.
+//
 // Network events arrive on the network's thread; the handlers only queue steps onto the
 // main-thread dispatcher, and every field here is read and written by those steps and the
 // public calls, all on the main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class GameController;
@@ -26,6 +35,12 @@ class AdManager {
 public:
     // Ad points that one interstitial costs; also the default of the saved points.
     static constexpr int SHOW_INTERSTITIAL_AD_POINT = 1000;
+    // The wait after the first failed load of a row, and the longest wait.
+    static constexpr double RETRY_FIRST_SECONDS = 2.0;
+    static constexpr double RETRY_MAX_SECONDS = 60.0;
+    // Seconds from the `failures`-th failed load in a row (from 1) to the retry: 2, 4, 8, 16,
+    // 32, then 60 each time.
+    static double RetryDelay(int failures);
 
     static AdManager& Instance();
     ~AdManager();
@@ -44,11 +59,15 @@ public:
     // requests the interstitial and the rewarded ad when missing or failed; one still
     // loading is left alone.
     void Setup();
+    // After initialisation: requests the rewarded ad when none is loaded, loading or on
+    // screen (the continue window calls it as it opens).
+    void EnsureRewardedAdRequested();
     // Adds 30 points per depth reached; true (and 1000 points spent) when an interstitial is due.
     bool CheckInterstitialAd();
     // The interstitial slot: the in-house window if it takes it, else a loaded network
     // interstitial (the game paused while it is open). `cb` (may be empty) runs when it has
-    // closed, with the game resumed, or at once when nothing can be shown.
+    // closed, with the game resumed, or at once when nothing can be shown (after requesting
+    // the interstitial, unless one is loading).
     void ShowInterstitialAd(std::function<void()> cb);
     // Shows the loaded rewarded ad: `successCb` when the reward is earned, `closeCb` after the
     // ad closed and the game resumed (either may be empty). Without a loaded ad nothing is
@@ -62,17 +81,36 @@ public:
     void ResetForTests();
 
 private:
+    // What the manager knows of the loads of one kind.
+    struct LoadState {
+        bool loading = false;             // requested, neither filled nor failed yet
+        bool failed = false;              // the last load failed
+        int failures = 0;                 // failed loads in a row
+        std::uint64_t request = 0;        // the latest request; steps of older ones are ignored
+        std::optional<double> retryDue;   // network time of the retry, after a failure
+    };
+
     AdManager();
 
     void _RequestInterstitialAd();
     void _RequestRewardedAd();
+    // A step of the current request's load: the load is over.
+    static void _LoadFinished(LoadState& state, bool filled);
+    // While a retry waits: a step once per frame (each drain of the dispatcher) that makes
+    // the requests whose time has come.
+    void _ArmRetryTicker();
+    void _RetryTick(std::uint64_t ticker);
+    static bool _TakeDueRetry(LoadState& state, double now);
 
-    // Network thread: each queues one step onto the main thread.
+    // Network thread: each queues one step onto the main thread. `request` names the
+    // request whose ad raised the event.
     void _HandleInitCompleteAction();
-    void _HandleInterstitialAdFailedToLoad(const ads::AdError& error);
+    void _HandleInterstitialAdLoaded(std::uint64_t request);
+    void _HandleInterstitialAdFailedToLoad(std::uint64_t request, const ads::AdError& error);
     void _HandleInterstitialAdOpening();
     void _HandleInterstitialAdClosed();
-    void _HandleRewardedAdFailedToLoad(const ads::AdError& error);
+    void _HandleRewardedAdLoaded(std::uint64_t request);
+    void _HandleRewardedAdFailedToLoad(std::uint64_t request, const ads::AdError& error);
     void _HandleRewardedAdReward(const ads::AdReward& reward);
     void _HandleRewardedAdOpening();
     void _HandleRewardedAdClosed();
@@ -83,11 +121,13 @@ private:
     std::string _adUnitIdRewarded = "unexpected_platform";
     bool _isInit = false;
     std::unique_ptr<ads::InterstitialAd> _interstitialAd;
-    bool _interstirialAdLoadFailed = false;
+    LoadState _interstitialLoad;
     std::unique_ptr<ads::RewardedAd> _rewardedAd;
     std::function<void()> _rewardedAdSuccessCb;
     std::function<void()> _rewardedAdCloseCb;
-    bool _rewardedAdLoadFailed = false;
+    LoadState _rewardedLoad;
+    bool _retryTickerQueued = false;
+    std::uint64_t _retryTicker = 0;  // ResetForTests moves it on: a queued older tick does nothing
     GameController* _gc = nullptr;
     InHouseAdsSlot* _inHouseAdsModel = nullptr;
 };

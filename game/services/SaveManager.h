@@ -13,6 +13,9 @@ public:
     static constexpr const char* KEY_CURRENT_LEVEL = "current_level";
     static constexpr const char* KEY_UNLOCKED_LEVEL = "unlocked_level";
     static constexpr const char* KEY_AD_POINT = "add_point";
+    // The most ad points a store may hold: far more than play ever gathers between two
+    // interstitials, and far enough below the int range for the game's sums on it.
+    static constexpr int MAX_AD_POINT = 1000000;
 
     // Booleans are stored as 1 and 0; only a stored 1 reads as true.
     bool IsShowedHelp() const;
@@ -23,8 +26,14 @@ public:
     void CurrentLevel(int value);
     int UnlockedLevel() const;  // default 1
     void UnlockedLevel(int value);
-    int AdPoint() const;  // default 1000, the cost of one interstitial
-    void AdPoint(int value);
+    int AdPoint() const;  // default 1000, the cost of one interstitial; 0 … MAX_AD_POINT
+    void AdPoint(int value);  // kept within 0 … MAX_AD_POINT
+
+    // Brings the stored values this class owns into their ranges, right after the store is
+    // opened and before anything computes with them: add_point into 0 … MAX_AD_POINT, a help
+    // flag other than 0 or 1 to 0 (what it reads as). Each value changed logs one warning.
+    // (The levels are the game controller's to check against the tables.)
+    void ClampStoredValues();
 
     // Writes the store to persistent storage.
     void Save();

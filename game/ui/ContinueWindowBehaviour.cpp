@@ -22,7 +22,11 @@ void ContinueWindowBehaviour::Start() {
     if (auto* button = adButton->GetComponent<Button>()) button->onClick.AddListener([this] { _OnClickAdButton(); });
 }
 
-void ContinueWindowBehaviour::OnEnable() { WindowTrace::Changed("continue", true); }
+void ContinueWindowBehaviour::OnEnable() {
+    WindowTrace::Changed("continue", true);
+    // An earlier load may have failed: the ad button should find an ad if one can be had.
+    AdManager::Instance().EnsureRewardedAdRequested();
+}
 void ContinueWindowBehaviour::OnDisable() { WindowTrace::Changed("continue", false); }
 
 void ContinueWindowBehaviour::SetTitleText(int curent, int max) {

@@ -1,5 +1,6 @@
 #include "sdk/ads/AdNetworkSettings.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -7,12 +8,15 @@ namespace ads {
 
 namespace {
 
+// A finite number >= 0: nan and inf never.
 bool ParseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && out >= 0.0;
+    return end && *end == '\0' && std::isfinite(out) && out >= 0.0;
 }
+
+std::string SecondsText() { return std::to_string(static_cast<int>(AdNetworkSettings::kMaxSeconds)); }
 
 }  // namespace
 
@@ -32,10 +36,14 @@ std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view text,
         const std::string key = item.substr(0, eq);
         const std::string value = item.substr(eq + 1);
         double number = 0.0;
+        const bool seconds = key == "init" || key == "load" || key == "length";
         if (key == "init" && value == "never") {
             s.initSeconds.reset();
         } else if (!ParseNumber(value, number)) {
             error = "'" + value + "' is not a number >= 0 for " + key;
+            return std::nullopt;
+        } else if (seconds && number > kMaxSeconds) {
+            error = key + " is seconds from 0 to " + SecondsText() + ", not " + value;
             return std::nullopt;
         } else if (key == "init") {
             s.initSeconds = number;

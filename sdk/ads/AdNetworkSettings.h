@@ -5,6 +5,7 @@
 //   load   seconds a load takes                       (default 0.5)
 //   length seconds an ad lasts                        (default 3)
 //   reward 1: a rewarded ad is watched to the end, 0: closed early (default 1)
+// Seconds are finite, from 0 to kMaxSeconds: an open ad stands the game still for its length.
 
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 namespace ads {
 
 struct AdNetworkSettings {
+    static constexpr double kMaxSeconds = 3600.0;
+
     std::optional<double> initSeconds = 1.0;  // nothing: never initialises
     double fill = 0.9;
     double loadSeconds = 0.5;

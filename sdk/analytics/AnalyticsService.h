@@ -20,13 +20,19 @@ public:
 
     // Where the record file goes; without a folder events reach the trace only.
     void Open(const std::filesystem::path& dataDir);
-    // Records one event; returns whether it was written to the record file.
+    // Records one event; returns whether it was written to the record file. The record must
+    // be a regular file: when it cannot be written (a FIFO or a device in its place, a full
+    // disk) one error is logged and no more events go to it until the next Open.
     bool LogEvent(const std::string& name, const Params& params);
     const std::filesystem::path& RecordPath() const { return file_; }
-    void Reset() { file_.clear(); }
+    void Reset() {
+        file_.clear();
+        failed_ = false;
+    }
 
 private:
     std::filesystem::path file_;
+    bool failed_ = false;
 };
 
 }  // namespace analytics

@@ -1,9 +1,11 @@
-// The settings store's reader on any file content. A JSON object loads; anything else is
+// The settings store's reader on any file content. A JSON object within the store's bounds
+// (its size, and its nesting measured here on the parsed document) loads; anything else is
 // refused with a reason and leaves an empty store. Reads give the stored value when it has
 // the asked type (integers only in 32 bits) and the default otherwise, the store writes back
 // what it read, and a stored time (the in-house window's last showing) either reads as a
 // date that writes and reads back as itself, or not at all.
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -26,12 +28,21 @@ bool FitsInt(const nlohmann::json& value) {
     return v >= INT_MIN && v <= INT_MAX;
 }
 
+// Objects and arrays inside one another, the outermost counted.
+int Depth(const nlohmann::json& value) {
+    if (!value.is_structured()) return 0;
+    int inner = 0;
+    for (const auto& child : value) inner = std::max(inner, Depth(child));
+    return inner + 1;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const nlohmann::json expected = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    const bool readable = !expected.is_discarded() && expected.is_object();
+    const bool readable = !expected.is_discarded() && expected.is_object() && size <= SettingsStore::kMaxFileBytes &&
+                          Depth(expected) <= SettingsStore::kMaxDepth;
 
     SettingsStore store;
     store.SetInt("left over", 1);  // a load replaces everything, also on failure
@@ -76,6 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(LocalClock::ParseIso(store.GetString(first)).has_value());
         store.DeleteKey(first);
         FUZZ_CHECK(!store.HasKey(first) && store.GetInt(first, 3) == 3);
+        // Bytes that are not UTF-8 are written as U+FFFD, never thrown on.
+        store.SetString(first, std::string(text.substr(0, 8)) + "\xFF");
+        SettingsStore replaced;
+        FUZZ_CHECK(replaced.LoadFromText(store.ToText()));
+        FUZZ_CHECK(replaced.GetString(first).size() >= 3);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
-// Sprite sheets on any text: a sheet parses into frames laid side by side in one texture,
-// each inside it, or it is refused with "line N: reason".
+// Sprite sheets on any text: a sheet parses into frames laid side by side in one texture of
+// at most 4096 x 4096 texels, each inside it, with ppu and pivot in their ranges, or it is
+// refused with "line N: reason".
 
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const TextureHandle& texture = sheet->texture();
     FUZZ_CHECK(texture && texture->width() > 0 && texture->height() > 0);
+    FUZZ_CHECK(texture->width() <= 4096 && texture->height() <= 4096);
     FUZZ_CHECK(texture->image().rgba.size() ==
                static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4);
     FUZZ_CHECK(!sheet->FrameNames().empty());
@@ -28,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const RectI& r = frame->rect;
         FUZZ_CHECK(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0);
         FUZZ_CHECK(r.x + r.w <= texture->width() && r.y + r.h <= texture->height());
-        FUZZ_CHECK(frame->pixelsPerUnit > 0 && std::isfinite(frame->pixelsPerUnit));
-        FUZZ_CHECK(std::isfinite(frame->pivot.x) && std::isfinite(frame->pivot.y));
+        FUZZ_CHECK(frame->pixelsPerUnit >= 1 && frame->pixelsPerUnit <= 1024);
+        FUZZ_CHECK(std::fabs(frame->pivot.x) <= 4 && std::fabs(frame->pivot.y) <= 4);
         const Vec2 size = frame->WorldSize();
         FUZZ_CHECK(std::isfinite(size.x) && std::isfinite(size.y));
         sheet->Sequence(name);

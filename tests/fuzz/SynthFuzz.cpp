@@ -1,5 +1,6 @@
 // The sound formats on any text, read both as an effect and as music: each parses or is
-// refused with a reason. What parses and is short enough to render here renders to finite
+// refused with a reason, and what parses stays within the render bounds (a loop of at most
+// 300 s, an effect's voices of at most 600 s together). What parses and is short enough to render here renders to finite
 // samples within full scale after ToPcm, the way SoundBank turns every sound file into a
 // clip.
 
@@ -30,10 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto sound = SynthParser::ParseSound(text, error)) {
         FUZZ_CHECK(!sound->voices.empty() && sound->rate >= 8000 && sound->rate <= 96000);
         double end = 0.0;
+        double voiceSeconds = 0.0;
         for (const Synth::Voice& v : sound->voices) {
             FUZZ_CHECK(v.length > 0 && v.start >= 0);
             end = std::max(end, v.start + v.length);
+            voiceSeconds += v.length;
         }
+        FUZZ_CHECK(voiceSeconds <= 600.0);
         if (end * sound->rate * static_cast<double>(sound->voices.size()) <= kMaxSamples) CheckMix(Synth::Render(*sound));
     } else {
         FUZZ_CHECK(!error.empty());
@@ -44,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t notes = 0;
         for (const Synth::Track& t : music->tracks) notes += t.notes.size();
         const double samples = static_cast<double>(Synth::LoopSamples(*music));
+        FUZZ_CHECK(samples <= 300.0 * music->rate + 1);
         if (samples * static_cast<double>(notes + music->tracks.size()) <= kMaxSamples * 4) {
             const std::vector<float> mix = Synth::Render(*music);
             FUZZ_CHECK(mix.size() == Synth::LoopSamples(*music));

@@ -46,16 +46,30 @@ protected:
     // The main scene with the network set up so; the fake window registered unless asked not to.
     void Start(const Net& net, std::uint64_t seed = 1, bool fakeInHouse = true) {
         game_.reset();
-        game_ = std::make_unique<TestGame>(450, 800, [net, seed] {
-            ads::AdNetworkSettings s;
-            s.initSeconds = net.init;
-            s.fill = net.fill;
-            s.loadSeconds = net.load;
-            s.lengthSeconds = net.length;
-            s.rewardWatched = net.reward;
-            ads::MobileAds::Instance().Configure(s, seed);
-        });
+        game_ = std::make_unique<TestGame>(450, 800, [net, seed] { Configure(net, seed); });
         if (fakeInHouse) Ads().InHouseAdsModel(&inHouse_);
+    }
+    // The network's settings from now on (also mid-run).
+    static void Configure(const Net& net, std::uint64_t seed = 1) {
+        ads::AdNetworkSettings s;
+        s.initSeconds = net.init;
+        s.fill = net.fill;
+        s.loadSeconds = net.load;
+        s.lengthSeconds = net.length;
+        s.rewardWatched = net.reward;
+        ads::MobileAds::Instance().Configure(s, seed);
+    }
+    // The frames of the trace's `ad` lines of one kind and what.
+    std::vector<long long> FramesOf(const std::string& kind, const std::string& what) const {
+        std::vector<long long> out;
+        for (const auto& e : game_->trace().Of("ad")) {
+            if (e["kind"] == kind && e["what"] == what) out.push_back(e["frame"].get<long long>());
+        }
+        return out;
+    }
+    // Runs frames up to and including frame `frame` of the game.
+    void RunToFrame(long long frame) {
+        while (Time::FrameCount() < frame) Game().Frames(1);
     }
     void TearDown() override {
         game_.reset();
@@ -140,7 +154,7 @@ TEST_F(AdManagerTest, AnInterstitialSlotWithNothingToShowGoesOnAtOnce) {
     };
     const std::vector<Case> cases = {
         {"before initialisation", {.init = 100.0}, true, 0, 0},
-        {"still loading", {.load = 30.0}, true, 1, 2},
+        {"still loading", {.load = 30.0}, true, 1, 1},  // the load in flight goes on
         {"the load failed", {.fill = 0.0}, true, 1, 2},
     };
     for (const Case& c : cases) {
@@ -335,4 +349,124 @@ TEST_F(AdManagerTest, AHeadlessRunWithASeedRepeatsItsAdEvents) {
     EXPECT_GT(first.size(), 40u);
     EXPECT_EQ(run(42), first);
     EXPECT_NE(run(43), first);
+}
+
+TEST_F(AdManagerTest, AFailedLoadIsRequestedAgainAfterADoublingWaitOfAtMostAMinuteAlsoWhilePaused) {
+    // Every load fails. Each kind is requested again 2, 4, 8, 16, 32 s after its failures,
+    // then every 60 s, on the network's clock: whether game time runs or stands still.
+    const std::vector<long long> waits = {120, 240, 480, 960, 1920, 3600, 3600};  // frames at 60 fps
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        Start({.init = 0.5, .fill = 0.0, .load = 0.5});  // has run frame 1
+        if (paused) Game().gc().GamePause(true);
+        const double gameTime = Time::Now();
+        Ads().Setup();
+        RunToFrame(11400);  // 190 s: the eighth request is at frame 11161, the ninth would be at 14791
+        for (const char* kind : {"interstitial", "rewarded"}) {
+            SCOPED_TRACE(kind);
+            const auto requested = FramesOf(kind, "requested");
+            const auto failed = FramesOf(kind, "failed");
+            ASSERT_EQ(requested.size(), waits.size() + 1);
+            ASSERT_EQ(failed.size(), requested.size());
+            EXPECT_EQ(requested[0], 31);  // as the initialisation completes, 0.5 s after frame 1
+            for (std::size_t i = 0; i < failed.size(); ++i) {
+                EXPECT_EQ(failed[i] - requested[i], 30) << "load " << i;  // each load takes its 0.5 s
+                if (i < waits.size()) {
+                    EXPECT_EQ(requested[i + 1] - failed[i], waits[i]) << "after failure " << i + 1;
+                }
+            }
+        }
+        EXPECT_EQ(Time::Scale(), paused ? 0.0f : 1.0f);
+        if (paused) {
+            EXPECT_EQ(Time::Now(), gameTime);  // stood still all along
+        }
+    }
+}
+
+TEST_F(AdManagerTest, AFillStartsTheWaitsAfterFailuresAgain) {
+    Start({.init = 0.5, .fill = 0.0, .load = 0.5, .length = 1.0});
+    Ads().Setup();
+    RunToFrame(500);  // failures at frames 61, 211 and 481; the next retry waits 8 s
+    EXPECT_EQ(FramesOf("rewarded", "failed"), (std::vector<long long>{61, 211, 481}));
+    Configure({.init = 0.5, .fill = 1.0, .load = 0.5, .length = 1.0});
+    RunToFrame(1000);
+    EXPECT_EQ(FramesOf("rewarded", "requested").back(), 961);
+    EXPECT_EQ(FramesOf("rewarded", "loaded"), std::vector<long long>{991});
+    ASSERT_TRUE(Ads().IsRewardedAdReady());
+
+    // The ad is watched; the next one, requested as it closes, fails: the waits start again
+    // from 2 s, not from the 16 s that a fourth failure in a row would get.
+    Configure({.init = 0.5, .fill = 0.0, .load = 0.5, .length = 1.0});
+    Ads().ShowRewardedAd(nullptr, nullptr);
+    RunToFrame(1500);
+    const auto requested = FramesOf("rewarded", "requested");
+    const auto failed = FramesOf("rewarded", "failed");
+    ASSERT_EQ(requested.size(), 7u);
+    ASSERT_EQ(failed.size(), 5u);
+    EXPECT_EQ(requested[4], FramesOf("rewarded", "closed").at(0));
+    EXPECT_EQ(requested[5] - failed[3], 120);
+    EXPECT_EQ(requested[6] - failed[4], 240);
+}
+
+TEST_F(AdManagerTest, OneLoadOfAKindIsInFlightAtATimeAndAnExplicitRequestReplacesAWaitingRetry) {
+    Start({.init = 0.5, .fill = 0.0, .load = 5.0});
+    Ads().Setup();
+    RunToFrame(40);  // both requested at frame 31, loading until frame 331
+    const auto tryEveryRequest = [this] {
+        Ads().Setup();
+        Ads().EnsureRewardedAdRequested();
+        int called = 0;
+        Ads().ShowInterstitialAd([&called] { ++called; });
+        EXPECT_EQ(called, 1);  // the slot goes on at once all the same
+    };
+    tryEveryRequest();
+    EXPECT_EQ(FramesOf("interstitial", "requested"), std::vector<long long>{31});
+    EXPECT_EQ(FramesOf("rewarded", "requested"), std::vector<long long>{31});
+
+    // Failed at frame 331, the retries wait for frame 451. A second earlier an interstitial
+    // slot and the continue window ask: they get their loads at once, and the waiting
+    // retries make no second request while those are loading.
+    RunToFrame(390);
+    EXPECT_EQ(FramesOf("rewarded", "failed"), std::vector<long long>{331});
+    int called = 0;
+    Ads().ShowInterstitialAd([&called] { ++called; });
+    Ads().EnsureRewardedAdRequested();
+    EXPECT_EQ(called, 1);
+    tryEveryRequest();
+    RunToFrame(1000);
+    for (const char* kind : {"interstitial", "rewarded"}) {
+        SCOPED_TRACE(kind);
+        // The second load fails at frame 690; as the second failure in a row it waits 4 s.
+        EXPECT_EQ(FramesOf(kind, "requested"), (std::vector<long long>{31, 390, 930}));
+        EXPECT_EQ(FramesOf(kind, "failed"), (std::vector<long long>{331, 690}));
+    }
+}
+
+TEST_F(AdManagerTest, TheContinueWindowsRequestAsksOnlyWhenNoRewardedAdIsLoadedLoadingOrOnScreen) {
+    struct Case {
+        const char* name;
+        Net net;
+        bool show;      // the loaded ad is on screen when the window asks
+        int requests;   // rewarded requests after the ask
+    };
+    const std::vector<Case> cases = {
+        {"before initialisation", {.init = 100.0}, false, 0},
+        {"loading", {.load = 30.0}, false, 1},
+        {"loaded", {}, false, 1},
+        {"on screen", {.length = 10.0}, true, 1},
+        {"failed", {.fill = 0.0}, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.net);
+        Ads().Setup();
+        Game().Frames(70);
+        if (c.show) {
+            Ads().ShowRewardedAd(nullptr, nullptr);
+            Game().Frames(2);
+            ASSERT_EQ(LastAd(), "rewarded opening");
+        }
+        Ads().EnsureRewardedAdRequested();
+        EXPECT_EQ(Count("rewarded requested"), c.requests);
+    }
 }

@@ -1,0 +1,68 @@
+// Stored values out of their ranges are clamped once when the store is opened, with one
+// warning each, before anything computes with them.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/services/AdManager.h"
+#include "game/services/SaveManager.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+TEST(SaveManagerClamp, StoredValuesComeIntoTheirRangesWithOneWarningEach) {
+    struct Case {
+        const char* key;
+        std::string stored;  // JSON
+        std::string after;   // JSON, as stored after the clamp
+        bool warned;
+    };
+    const Case cases[] = {
+        {"add_point", "2147483647", "1000000", true},
+        {"add_point", "-2147483648", "0", true},
+        {"add_point", "1000000", "1000000", false},
+        {"add_point", "0", "0", false},
+        {"add_point", "\"lots\"", "\"lots\"", false},          // not a number: reads as the default
+        {"add_point", "4294967296", "4294967296", false},      // beyond 32 bits: reads as the default
+        {"is_showed_help", "7", "0", true},
+        {"is_showed_help", "-1", "0", true},
+        {"is_showed_help", "1", "1", false},
+        {"is_showed_help2", "2", "0", true},
+        {"is_showed_help2", "0", "0", false},
+        {"current_level", "2147483647", "2147483647", false},  // the game controller's to check
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        ResetAllServices();
+        SettingsStore& store = SettingsStore::Instance();
+        ASSERT_TRUE(store.LoadFromText("{\"" + std::string(c.key) + "\": " + c.stored + "}"));
+        LogCapture log;
+        SaveManager::Instance().ClampStoredValues();
+        EXPECT_EQ(log.Entries().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Warning);
+            EXPECT_NE(log.Entries()[0].text.find(c.key), std::string::npos) << log.Entries()[0].text;
+        }
+        EXPECT_EQ(store.ToText(), "{\n  \"" + std::string(c.key) + "\": " + c.after + "\n}\n");
+    }
+}
+
+TEST(SaveManagerClamp, AdPointsStayInRangeWhateverIsWrittenOrStored) {
+    ResetAllServices();
+    SaveManager& save = SaveManager::Instance();
+    save.AdPoint(INT_MAX);
+    EXPECT_EQ(save.AdPoint(), SaveManager::MAX_AD_POINT);
+    save.AdPoint(INT_MIN);
+    EXPECT_EQ(save.AdPoint(), 0);
+    // A value put in the store behind the manager's back still reads within the range, so the
+    // clear's sum (points + 30 per depth) cannot overflow.
+    SettingsStore::Instance().SetInt(SaveManager::KEY_AD_POINT, INT_MAX);
+    EXPECT_EQ(save.AdPoint(), SaveManager::MAX_AD_POINT);
+    EXPECT_LE(SaveManager::MAX_AD_POINT, INT_MAX - 30 * 10000 - AdManager::SHOW_INTERSTITIAL_AD_POINT);
+}
+
+}  // namespace
