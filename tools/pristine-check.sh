@@ -17,8 +17,9 @@
 #   2. Unpacks it as DIR/root, copies /etc/resolv.conf in (so that apt reaches the mirror)
 #      and the repository at REF to /root/depthrun.
 #   3. Mounts proc, sys, the machine's /dev (bound alone, without /dev/pts, which nothing
-#      may need) and a tmpfs on /dev/shm: Chromium keeps its shared memory there and ends
-#      at once without it.
+#      may need) and a tmpfs on /dev/shm, as a booted Debian has: Chromium keeps shared
+#      memory there, and in the bound /dev that folder would be the machine's own device
+#      file system (root may write there, so Chromium runs without the tmpfs too).
 #   4. Runs `./dev test` there through chroot with a clean environment (env -i HOME=/root
 #      PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb), its output also in DIR/test-COMMIT.log.
 #   5. Always ends what still runs in the chroot and unmounts everything, also after a
