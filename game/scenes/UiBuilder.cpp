@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -90,6 +91,7 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     auto& help = window->AddComponent<HelpWindowBehaviour>();
     Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -40}, {360, 50})), "HOW TO PLAY", 30);
     GameObject& clip = Node(scene, &panel, "Pages", Centred({0.5f, 0.5f}, {0, 10}, {360, 380}));
+    clip.AddComponent<RectMask>();  // the page sliding in or out is cut at the strip's edges
     help.content = &Node(scene, &clip, "Content", RectTransformDef::At({0, 0.5f}, {0, 0}, {360, 380}));
     GameObject** lists[] = {&help.helpList1, &help.helpList2, &help.helpList3, &help.helpList4};
     Text** texts[] = {&help.help1Text, &help.help2Text, &help.help3Text, &help.help4Text};
@@ -187,6 +189,7 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
         Catalogue("tikkavo", L::IN_HOUSE_ADS_TIKKAVO_TITLE, L::IN_HOUSE_ADS_TIKKAVO_SUB_TITLE, L::URL_IOS_TIKKAVO, L::URL_ANDROID_TIKKAVO),
     };
     GameObject& carousel = Node(scene, &frame, "Carousel", Centred({0.5f, 0.5f}, {0, 10}, {250, 444}));
+    carousel.AddComponent<RectMask>();  // the next screenshot waits outside, unseen
     model._mainImage01 = &Node(scene, &carousel, "MainImage01", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
     model._mainImage02 = &Node(scene, &carousel, "MainImage02", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
     for (GameObject* image : {model._mainImage01, model._mainImage02}) image->AddComponent<UiImage>().raycastTarget = false;
