@@ -34,6 +34,8 @@ namespace {
 const Color kPanel = Color::Hex(0x1d2540, 0.96f);
 const Color kButton = Color::Hex(0x3b6fd8);
 const Color kWhite = Color::Hex(0xffffff);
+// The dark border of the texts that lie over the world, canvas units.
+constexpr float kHudOutline = 2.0f;
 
 // Anchored to a point of the parent with the pivot at its own centre: `position` is where
 // its centre lies from that point.
@@ -56,8 +58,12 @@ Text& Label(GameObject& o, const std::string& text, float size, HorizontalAlign 
     label.horizontalAlign = h;
     label.verticalAlign = v;
     label.color = kWhite;
+    label.minFontSize = 0.6f * size;  // a longer translation shrinks rather than overflows
     return label;
 }
+
+// A label's text in the chosen language.
+const std::string& Localized(int textId) { return LocalizationManager::Instance().GetText(textId); }
 
 UiImage& Fill(GameObject& o, Color color) {
     auto& image = o.AddComponent<UiImage>();
@@ -89,7 +95,7 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject* window = nullptr;
     GameObject& panel = MakeWindow(scene, canvas, "HelpWindow", {400, 560}, window);
     auto& help = window->AddComponent<HelpWindowBehaviour>();
-    Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -40}, {360, 50})), "HOW TO PLAY", 30);
+    Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -40}, {360, 50})), Localized(LocalizationManager::HELP_TITLE), 30);
     GameObject& clip = Node(scene, &panel, "Pages", Centred({0.5f, 0.5f}, {0, 10}, {360, 380}));
     clip.AddComponent<RectMask>();  // the page sliding in or out is cut at the strip's edges
     help.content = &Node(scene, &clip, "Content", RectTransformDef::At({0, 0.5f}, {0, 0}, {360, 380}));
@@ -111,7 +117,7 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
                                   [&help] { help.OnClickPrevButton(); });
     help.nextButton = &MakeButton(scene, panel, "NextButton", Centred({1, 0}, {-60, 100}, {70, 50}), ">", 28,
                                   [&help] { help.OnClickNextButton(); });
-    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 45}, {200, 56}), "OK", 26,
+    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 45}, {200, 56}), Localized(LocalizationManager::BUTTON_OK), 26,
                [&help] { help.OnClickCloseButton(); });
     window->SetActive(false);
     ui.helpWindow = window;
@@ -123,9 +129,9 @@ void BuildContinueWindow(Scene& scene, GameObject& canvas, UiController& ui, Gam
     auto& cont = window->AddComponent<ContinueWindowBehaviour>();
     cont.uiController = &uiObject;
     cont.titleText = &Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -55}, {340, 60})), "CONTINUE?", 32);
-    cont.adButton = &MakeButton(scene, panel, "AdButton", Centred({0.5f, 0.5f}, {0, -10}, {260, 70}), "\u25B6 AD", 30, nullptr,
+    cont.adButton = &MakeButton(scene, panel, "AdButton", Centred({0.5f, 0.5f}, {0, -10}, {260, 70}), Localized(LocalizationManager::CONTINUE_AD_BUTTON), 30, nullptr,
                                 Color::Hex(0x2fb36a));
-    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 50}, {200, 50}), "NO THANKS", 22,
+    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 50}, {200, 50}), Localized(LocalizationManager::CONTINUE_CLOSE_BUTTON), 22,
                [&cont] { cont.OnClickCloseButton(); }, Color::Hex(0x6a6f80));
     window->SetActive(false);
     ui.continueWindow = window;
@@ -135,10 +141,14 @@ void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject* window = nullptr;
     GameObject& panel = MakeWindow(scene, canvas, "MessageWindow", {380, 300}, window);
     auto& message = window->AddComponent<MessageWindowBehaviour>();
+    // It opens over the continue window: that one is dimmed well behind it and does not
+    // show through its panel.
+    window->GetComponent<UiImage>()->color.a = 0.75f;
+    panel.GetComponent<UiImage>()->color.a = 1.0f;
     GameObject& text = Node(scene, &panel, "Text", Centred({0.5f, 1}, {0, -95}, {340, 150}));
     Label(text, "", 22).raycastTarget = false;
     message.messageText = &text;
-    message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 56}), "OK", 26, nullptr);
+    message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 56}), Localized(LocalizationManager::BUTTON_OK), 26, nullptr);
     message.closeButton = &MakeButton(scene, panel, "CloseButton", Centred({1, 1}, {-30, -30}, {44, 44}), "\u00D7", 28,
                                       nullptr, Color::Hex(0x6a6f80));
     window->SetActive(false);
@@ -147,7 +157,9 @@ void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
 
 void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject& score = Node(scene, &canvas, "ScoreText", Centred({0.5f, 1}, UiController::_SCORE_TEXT_POS, {420, 60}));
-    Label(score, "LEVEL:1", 36).raycastTarget = false;
+    Text& scoreLabel = Label(score, "LEVEL:1", 36);
+    scoreLabel.raycastTarget = false;
+    scoreLabel.outlineWidth = kHudOutline;  // over the logo and the bricks
     score.AddComponent<ScoreTextBehaviour>();
     ui.scoreText = &score;
     ui.prevButton = &MakeButton(scene, canvas, "PrevButton", Centred({0, 0.5f}, UiController::_PREV_BUTTON_POS, {64, 96}), "<", 40,
@@ -157,7 +169,9 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
     ui.helpButton = &MakeButton(scene, canvas, "HelpButton", Centred({1, 1}, UiController::_HELP_BUTTON_POS, {64, 64}), "?", 36,
                                 [&ui] { ui.OnClickHelpButton(); });
     GameObject& tap = Node(scene, &canvas, "TapToStartText", Centred({0.5f, 0}, UiController::_TAP_TO_START_TEXT_POS, {420, 50}));
-    Label(tap, "TAP TO START", 30).raycastTarget = false;
+    Text& tapLabel = Label(tap, Localized(LocalizationManager::TAP_TO_START), 30);
+    tapLabel.raycastTarget = false;
+    tapLabel.outlineWidth = kHudOutline;  // over the bricks
     auto& blink = tap.AddComponent<BlinkTextBehaviour>();
     blink.blink_speed = 5.0f;
     blink.blink_base = 0.6f;
@@ -251,6 +265,8 @@ void UiBuilder::BuildLoading(Scene& scene) {
     Fill(canvas, Color::Hex(0x0b1024)).raycastTarget = false;
     GameObject& text = Node(scene, &canvas, "NowLoadingText", Centred({0.5f, 0.5f}, {0, 0}, {400, 60}));
     Text& label = Label(text, LoadingController::TextOf(0), 30, HorizontalAlign::Left);
+    label.minFontSize = 0;
+    label.wrap = false;  // LoadingController narrows it to its widest text, centred
     label.raycastTarget = false;
     scene.CreateObject("LoadingController").AddComponent<LoadingController>().nowLoadingText = &label;
 }
