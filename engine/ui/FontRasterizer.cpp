@@ -28,7 +28,8 @@ Image FontRasterizer::WithOutline(const Image& glyphs, int radiusPx, Color outli
     const int r = std::max(0, radiusPx);
     Image out(glyphs.width + 2 * r, glyphs.height + 2 * r);
     if (glyphs.width <= 0 || glyphs.height <= 0) return out;
-    // The disc's offsets with how much of each pixel it covers (its rim is soft).
+    // The disc's offsets with how much each one counts: whole up to the radius, fading over
+    // the pixel beyond it (the corners of the square are soft).
     struct Tap {
         int dx, dy;
         float weight;
@@ -36,7 +37,7 @@ Image FontRasterizer::WithOutline(const Image& glyphs, int radiusPx, Color outli
     std::vector<Tap> disc;
     for (int dy = -r; dy <= r; ++dy) {
         for (int dx = -r; dx <= r; ++dx) {
-            const float weight = std::clamp(static_cast<float>(r) + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            const float weight = std::clamp(static_cast<float>(r) + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
             if (weight > 0) disc.push_back({dx, dy, weight});
         }
     }

@@ -159,6 +159,7 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
     GameObject& score = Node(scene, &canvas, "ScoreText", Centred({0.5f, 1}, UiController::_SCORE_TEXT_POS, {420, 60}));
     Text& scoreLabel = Label(score, "LEVEL:1", 36);
     scoreLabel.raycastTarget = false;
+    scoreLabel.wrap = false;  // the longest depth shrinks onto one line
     scoreLabel.outlineWidth = kHudOutline;  // over the logo and the bricks
     score.AddComponent<ScoreTextBehaviour>();
     ui.scoreText = &score;
@@ -171,6 +172,7 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
     GameObject& tap = Node(scene, &canvas, "TapToStartText", Centred({0.5f, 0}, UiController::_TAP_TO_START_TEXT_POS, {420, 50}));
     Text& tapLabel = Label(tap, Localized(LocalizationManager::TAP_TO_START), 30);
     tapLabel.raycastTarget = false;
+    tapLabel.wrap = false;
     tapLabel.outlineWidth = kHudOutline;  // over the bricks
     auto& blink = tap.AddComponent<BlinkTextBehaviour>();
     blink.blink_speed = 5.0f;
