@@ -282,12 +282,13 @@ void UiBuilder::RegisterTemplates() {
         return tile;
     });
     Resources::RegisterTemplate(folder + "Ui/EffectTap", [] {
+        // Its pivot is its centre, which the screen behaviour puts under the finger.
         auto ripple = std::make_unique<GameObject>("EffectTap");
-        ripple->AddComponent<RectTransform>(RectTransformDef::At({0, 0}, {0, 0}, {1, 1}));
+        ripple->AddComponent<RectTransform>(Centred({0, 0}, {0, 0}, {1, 1}));
         auto ring = std::make_unique<GameObject>("Ring");
-        ring->AddComponent<RectTransform>(RectTransformDef::At({0.5f, 0.5f}, {0, 0}, {40, 40}));
-        auto& image = ring->AddComponent<UiImage>();
-        image.color = Color(1, 1, 1, 0.45f);
+        ring->AddComponent<RectTransform>(Centred({0.5f, 0.5f}, {0, 0}, {50, 50}));
+        auto& image = ring->AddComponent<UiImage>(SpriteSheets::Frame("Sprites/ui", "ripple"));
+        image.color = Color(1, 1, 1, 0.8f);
         image.raycastTarget = false;
         GameObject& r = ripple->AddChild(std::move(ring));
         ripple->AddComponent<EffectTapBehaviour>().e04 = &r;
