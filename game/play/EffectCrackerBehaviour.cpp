@@ -39,7 +39,7 @@ void EffectCrackerBehaviour::_UpdateClear() {
 void EffectCrackerBehaviour::_SetPos() {
     const Vec2 s = _gc->GetCurrentStartPos();
     const Vec2 p = _gc->GetPlayerPos();
-    // Beside the character and a little below it, kept within the game area's 9 half-width
+    // Beside the character at its feet, kept within the game area's 9 half-width
     // around the column the camera centres on, so that the whole burst is seen.
     const auto across = [&](float side) { return std::clamp(p.x + side * _OFFSET_X, s.x - _MAX_FROM_CENTRE_X, s.x + _MAX_FROM_CENTRE_X); };
     switch (type) {

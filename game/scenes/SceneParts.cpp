@@ -246,7 +246,7 @@ void SceneParts::BuildClearBanner(Scene& scene) {
     place.pivot = {0.5f, 0.5f};
     banner.AddComponent<RectTransform>(place);
     auto& ribbon = banner.AddComponent<UiImage>();
-    ribbon.color = Color::Hex(0x1d2540, 0.75f);
+    ribbon.color = Color::Hex(0x1d2540, 0.85f);
     ribbon.raycastTarget = false;
     GameObject& label = scene.CreateObject("Text", &banner);
     label.AddComponent<RectTransform>(RectTransformDef::Stretch());
