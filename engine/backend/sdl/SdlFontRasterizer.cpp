@@ -48,7 +48,7 @@ std::vector<SdlFontRasterizer::Run> SdlFontRasterizer::Runs(std::string_view utf
     for (const Utf8::CodePoint& c : Utf8::Decode(utf8)) {
         TTF_Font* font = own;
         if (c.value >= 0x20 && !TTF_GlyphIsProvided32(own, static_cast<Uint32>(c.value))) {
-            // A character the family's font lacks (the Japanese font has no ▶) is taken
+            // A character the family's font lacks (IPAGothic has no ►) is taken
             // from the other family's font when that one has it.
             if (!otherTried) {
                 otherTried = true;
@@ -139,7 +139,7 @@ Image SdlFontRasterizer::RasterizeLine(std::string_view utf8, FontFamily family,
     TTF_Font* own = Open(family, pixelSize);
     if (!own || utf8.empty()) return {};
     const std::vector<Run> runs = Runs(utf8, family, pixelSize);
-    if (runs.size() == 1) {
+    if (runs.size() == 1 && runs[0].font == own) {
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(own, runs[0].utf8.c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered) return {};
         Image image = ToImage(rendered);

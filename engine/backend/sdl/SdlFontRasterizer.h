@@ -3,7 +3,7 @@
 // (SdlFontFinder) when first needed, opened once per pixel size. A family whose font cannot
 // be found or opened logs one error naming what is missing, and its text draws nothing.
 // A character that the family's font lacks is drawn with the other family's font when that
-// one has it (the Japanese font has no ▶), on the same baseline.
+// one has it (IPAGothic has no ►), on the same baseline.
 // Needs no window or display.
 
 #include <map>
