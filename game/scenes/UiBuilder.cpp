@@ -31,8 +31,10 @@
 
 namespace {
 
-const Color kPanel = Color::Hex(0x1d2540, 0.96f);
-const Color kButton = Color::Hex(0x3b6fd8);
+// The UI's pixel frames (resources/Sprites/ui.sprite): one texel is kTexel canvas units,
+// near the world's own texel on a phone, so windows and buttons share its pixel scale.
+const char* const kUiSheet = "Sprites/ui";
+constexpr float kTexel = 5.0f;
 const Color kWhite = Color::Hex(0xffffff);
 // The dark border of the texts that lie over the world, canvas units.
 constexpr float kHudOutline = 2.0f;
@@ -71,12 +73,21 @@ UiImage& Fill(GameObject& o, Color color) {
     return image;
 }
 
-// A button: a coloured plate with a centred label; `onClick` is its listener.
+// A pixel frame of the UI sheet drawn as a 9-slice with `border` texels on each side.
+UiImage& Frame(GameObject& o, const std::string& frame, UiSlice border) {
+    return o.AddComponent<UiImage>(SpriteSheets::Frame(kUiSheet, frame), border);
+}
+
+// A button: a framed plate (`style`: button_blue, button_green or button_stone, each with its
+// pressed face) with a centred label; `onClick` is its listener.
 GameObject& MakeButton(Scene& scene, GameObject& parent, const std::string& name, const RectTransformDef& def,
-                       const std::string& caption, float fontSize, std::function<void()> onClick, Color plate = kButton) {
+                       const std::string& caption, float fontSize, std::function<void()> onClick,
+                       const std::string& style = "button_blue") {
     GameObject& b = Node(scene, &parent, name, def);
-    Fill(b, plate);
+    const UiImage& plate = Frame(b, style, UiSlice::Uniform(2, kTexel));
     auto& button = b.AddComponent<Button>();
+    button.sprites = {plate.sprite, SpriteSheets::Frame(kUiSheet, style + "_pressed")};
+    button.colors.pressed = Color(1, 1, 1, 1);  // the pressed face shows it
     if (onClick) button.onClick.AddListener(std::move(onClick));
     Label(Node(scene, &b, "Label", RectTransformDef::Stretch()), caption, fontSize);
     return b;
@@ -87,7 +98,7 @@ GameObject& MakeWindow(Scene& scene, GameObject& canvas, const char* name, Vec2 
     window = &Node(scene, &canvas, name, RectTransformDef::Stretch());
     Fill(*window, Color(0, 0, 0, 0.55f));
     GameObject& panel = Node(scene, window, "Panel", RectTransformDef::At({0.5f, 0.5f}, {0, 0}, panelSize));
-    Fill(panel, kPanel);
+    Frame(panel, "window", UiSlice::Uniform(3, kTexel));
     return panel;
 }
 
@@ -130,9 +141,9 @@ void BuildContinueWindow(Scene& scene, GameObject& canvas, UiController& ui, Gam
     cont.uiController = &uiObject;
     cont.titleText = &Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -55}, {340, 60})), "CONTINUE?", 32);
     cont.adButton = &MakeButton(scene, panel, "AdButton", Centred({0.5f, 0.5f}, {0, -10}, {260, 70}), Localized(LocalizationManager::CONTINUE_AD_BUTTON), 30, nullptr,
-                                Color::Hex(0x2fb36a));
+                                "button_green");
     MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 50}, {200, 50}), Localized(LocalizationManager::CONTINUE_CLOSE_BUTTON), 22,
-               [&cont] { cont.OnClickCloseButton(); }, Color::Hex(0x6a6f80));
+               [&cont] { cont.OnClickCloseButton(); }, "button_stone");
     window->SetActive(false);
     ui.continueWindow = window;
 }
@@ -150,7 +161,7 @@ void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     message.messageText = &text;
     message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 56}), Localized(LocalizationManager::BUTTON_OK), 26, nullptr);
     message.closeButton = &MakeButton(scene, panel, "CloseButton", Centred({1, 1}, {-30, -30}, {44, 44}), "\u00D7", 28,
-                                      nullptr, Color::Hex(0x6a6f80));
+                                      nullptr, "button_stone");
     window->SetActive(false);
     ui.messageWindow = window;
 }
@@ -212,7 +223,7 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
 
     RectTransformDef headerDef = RectTransformDef::At({0.5f, 1}, {0, 0}, {450, 140});
     model._headerArea = &Node(scene, &frame, "Header", headerDef);
-    Fill(*model._headerArea, kPanel);
+    Frame(*model._headerArea, "bar", UiSlice{0, 3, 0, 3, kTexel});
     model._appIconImage = &Node(scene, model._headerArea, "Icon", Centred({0, 0.5f}, {70, 0}, {96, 96}));
     model._appIconImage->AddComponent<UiImage>();
     model._appTitleText = &Node(scene, model._headerArea, "Title", RectTransformDef::At({0, 1}, {135, -20}, {300, 44}));
@@ -221,11 +232,11 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
     Label(*model._appSubTitleText, "", 18, HorizontalAlign::Left, VerticalAlign::Top);
 
     model._footerArea = &Node(scene, &frame, "Footer", RectTransformDef::At({0.5f, 0}, {0, 0}, {450, 120}));
-    Fill(*model._footerArea, kPanel);
+    Frame(*model._footerArea, "bar", UiSlice{0, 3, 0, 3, kTexel});
     model._closeButton = &MakeButton(scene, *model._footerArea, "CloseButton", Centred({0.5f, 0.5f}, {-105, 0}, {180, 60}), "CLOSE", 24,
-                                     nullptr, Color::Hex(0x6a6f80));
+                                     nullptr, "button_stone");
     model._okButton = &MakeButton(scene, *model._footerArea, "OkButton", Centred({0.5f, 0.5f}, {105, 0}, {180, 60}), "OPEN", 24, nullptr,
-                                  Color::Hex(0x2fb36a));
+                                  "button_green");
     scene.CreateObject("InHouseAdsController").AddComponent<InHouseAdsController>()._InHouseAdsModel = &model;
 }
 
@@ -246,7 +257,7 @@ void BuildAdOverlay(Scene& scene) {
     countdown.color = Color::Hex(0x303030);
     behaviour.countdownText = &countdown;
     behaviour.closeButton = &MakeButton(scene, overlay, "CloseButton", Centred({1, 1}, {-45, -45}, {56, 56}), "\u00D7", 32, nullptr,
-                                        Color::Hex(0x606060));
+                                        "button_stone");
 }
 
 GameObject& BuildStick(Scene& scene, GameObject& canvas) {
