@@ -1,5 +1,5 @@
 // The UI overlay: the canvas scale rule, anchored rectangles and screen positions, drawing
-// order, clipping masks, the pointer-over-UI test and button clicks.
+// order, clipping masks, 9-slice frames, the pointer-over-UI test and button clicks.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask.h"
@@ -583,6 +584,94 @@ TEST_F(UiMaskFixture, TheDeviceClipIsSetForMaskedGraphicsAndOpenedAfterThem) {
         "fill", "open",
     };
     EXPECT_EQ(device.calls, expected);
+}
+
+// ---------------------------------------------------------------------------------------
+// 9-slice frames and a button's pressed sprite
+
+// A 5 x 5 frame: red corners of 2 x 2 texels, green edges, a blue centre; and two plain
+// plates for a button's looks.
+const char* const kFrameSheet =
+    "ppu 8\npalette\nr ff0000\ng 00ff00\nb 0000ff\nw ffffff\ny ffff00\n"
+    "frame box\nrrgrr\nrrgrr\nggbgg\nrrgrr\nrrgrr\n\n"
+    "frame up\nw\n\nframe down\ny\n";
+
+SpriteHandle FrameOf(const std::string& name) {
+    static const std::optional<SpriteSheet> sheet = [] {
+        std::string error;
+        return SpriteSheet::Parse(kFrameSheet, "frames", error);
+    }();
+    return sheet ? sheet->Frame(name) : nullptr;
+}
+
+TEST_F(UiDrawFixture, ASlicedFrameKeepsItsBorderTexelsOneWholePixelSizeAtEveryScale) {
+    Build([](Scene& s, GameObject& c) {
+        UiObject(s, "Wide", &c, RectTransformDef::At({0, 0}, {0, 0}, {100, 60})).AddComponent<UiImage>(FrameOf("box"), UiSlice::Uniform(2, 3.0f));
+        UiObject(s, "Small", &c, RectTransformDef::At({0, 0}, {200, 0}, {8, 8})).AddComponent<UiImage>(FrameOf("box"), UiSlice::Uniform(2, 3.0f));
+    });
+    struct Case {
+        int w, h;
+        int texelPx;  // 3 units x pixels per unit, rounded
+    };
+    for (const Case c : {Case{900, 1600, 6}, Case{675, 1200, 5}, Case{450, 800, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        UseScreen(c.w, c.h);
+        Draw();
+        const int border = 2 * c.texelPx;
+        const RectF wide = Rect("Wide").ScreenRect();
+        const int right = static_cast<int>(wide.w);
+        const int top = static_cast<int>(wide.h);
+        EXPECT_EQ(At(border - 1, border - 1), 0xff0000u);        // the bottom-left corner, to its last pixel
+        EXPECT_EQ(At(border, border), 0x0000ffu);                // the centre starts right after it
+        EXPECT_EQ(At(right - border, top - border), 0xff0000u);  // the top-right corner
+        EXPECT_EQ(At(right - border - 1, top - border - 1), 0x0000ffu);
+        EXPECT_EQ(At(right / 2, 1), 0x00ff00u);                  // the bottom edge, stretched along it
+        EXPECT_EQ(At(1, top / 2), 0x00ff00u);                    // the left edge
+        EXPECT_EQ(At(right / 2, top / 2), 0x0000ffu);            // the centre, filling the rest
+        // Smaller than its two borders: they shrink in proportion and meet in the middle.
+        const RectF small = Rect("Small").ScreenRect();
+        const int x0 = static_cast<int>(small.x);
+        const int half = static_cast<int>(small.w) / 2;
+        EXPECT_EQ(At(x0 + half - 1, half - 1), 0xff0000u);
+        EXPECT_EQ(At(x0 + half, half), 0xff0000u);
+        EXPECT_EQ(At(x0 + static_cast<int>(small.w), half), 0x000000u);
+    }
+}
+
+TEST_F(UiDrawFixture, AButtonShowsItsPressedSpriteWhileHeldOverIt) {
+    Button* button = nullptr;
+    Build([&button](Scene& s, GameObject& c) {
+        GameObject& o = UiObject(s, "Plate", &c, RectTransformDef::At({0, 0}, {100, 100}, {100, 100}));
+        o.AddComponent<UiImage>(FrameOf("up"));
+        button = &o.AddComponent<Button>();
+        button->sprites = {FrameOf("up"), FrameOf("down")};
+        button->colors.pressed = Color(1, 1, 1, 1);
+    });
+    loop.RunFrame();
+    const Vec2 on{150, 150};
+    Draw();
+    EXPECT_EQ(At(150, 150), 0xffffffu);
+    Input::QueueDown(on);
+    loop.RunFrame();
+    Draw();
+    EXPECT_EQ(At(150, 150), 0xffff00u);  // the pressed face
+    Input::QueueMove({20, 20});
+    loop.RunFrame();
+    Draw();
+    EXPECT_EQ(At(150, 150), 0xffffffu);  // off the button while held
+    Input::QueueMove(on);
+    loop.RunFrame();
+    Input::QueueUp(on);
+    loop.RunFrame();
+    Draw();
+    EXPECT_EQ(At(150, 150), 0xffffffu);
+    button->interactable(false);
+    Input::QueueDown(on);
+    loop.RunFrame();
+    Draw();
+    EXPECT_NE(At(150, 150), 0xffff00u);  // a disabled button never shows it
+    Input::QueueUp(on);
+    loop.RunFrame();
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ protected:
 };
 
 using WindowClip = RealFonts;
+using TapRipple = RealFonts;
 
 }  // namespace
 
@@ -170,7 +171,7 @@ std::vector<GameObject*> Ripples() {
 
 }  // namespace
 
-TEST(TapRipple, GrowsUnderTheFingerInEveryQuarterAndLeavesNothingAtRest) {
+TEST_F(TapRipple, GrowsUnderTheFingerInEveryQuarterAndLeavesNothingAtRest) {
     for (const ScreenSize screen : {ScreenSize{450, 1000}, ScreenSize{450, 600}, ScreenSize{1080, 1920}}) {
         const float w = static_cast<float>(screen.w);
         const float h = static_cast<float>(screen.h);
