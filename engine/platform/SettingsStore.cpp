@@ -50,12 +50,14 @@ bool WriteFileDurably(const std::filesystem::path& file, const std::string& text
 }
 
 // True when no bracket outside strings opens more than `maxDepth` levels. A cheap scan before
-// the parser, whose cost (and that of writing the result back) grows with the nesting.
+// the parser, whose cost (and that of writing the result back) grows with the nesting. Like
+// the parser it stops at a NUL byte: the document ends there (or, inside a string, is invalid).
 bool NestingWithin(std::string_view text, int maxDepth) {
     int depth = 0;
     bool inString = false;
     bool escaped = false;
     for (const char c : text) {
+        if (c == '\0') break;
         if (inString) {
             if (escaped) {
                 escaped = false;

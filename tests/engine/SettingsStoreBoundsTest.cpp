@@ -34,10 +34,11 @@ TEST(SettingsStoreBounds, NestingAndSizeBeyondTheBoundsAreUnreadable) {
         {"an escaped quote does not end the string", R"({"a": "\")" + std::string(100, '{') + "\"}", ""},
         {"an escaped backslash does end it", R"({"a": "\\", "b":)" + Nested(64, "[", "]") + "}",
          "it nests deeper than 64 levels"},
+        {"what follows a NUL byte is not read, as by the parser", std::string("{}\0", 3) + Nested(65, "[", "]"), ""},
         {"exactly 1 MB", "{\"p\": \"" + pad + "\"}", ""},
         {"a byte more than 1 MB", "{\"p\": \"" + pad + "x\"}", "it is larger than 1 MB"},
     };
-    ASSERT_EQ(cases[7].text.size(), SettingsStore::kMaxFileBytes);
+    ASSERT_EQ(cases[8].text.size(), SettingsStore::kMaxFileBytes);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SettingsStore store;

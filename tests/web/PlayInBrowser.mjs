@@ -179,13 +179,14 @@ async function followsTheBrowsersLanguage(address, englishHelp) {
   }
 }
 
-// Level 1: left off the start piece, right off the next one, down onto the diamond.
+// Level 1: left off the start piece, left again off the next one (the same look), down onto
+// the diamond.
 async function playsLevelOne(browser, trace) {
   await sleep(300);
   await steer(browser, -1, 900);
   await trace.waitFor({ ev: 'depth', depth: 1 }, 4000);
   await shot(browser, '3-level-1');
-  await steer(browser, +1, 900);
+  await steer(browser, -1, 900);
   const clear = await trace.waitFor({ ev: 'analytics', name: 'gameClear' }, 8000);
   assert.equal(trace.find({ ev: 'dead' }), undefined, 'the right route has no needles');
   await trace.waitFor({ ev: 'level', level: 2 }, 20000);
