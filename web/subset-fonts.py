@@ -8,6 +8,7 @@ Latin-1, the kana, the full-width forms and every other character that appears i
 sources and resources. The desktop build finds the whole fonts through fontconfig instead.
 """
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -20,6 +21,8 @@ FONTS = {
 # Where the texts a player can see come from: the game's code and the date formats.
 TEXT_GLOBS = ["game/**/*.h", "game/**/*.cpp", "engine/platform/*.cpp", "resources/**/*.json"]
 RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x3000, 0x303F), (0x3040, 0x30FF), (0xFF01, 0xFF5E)]
+# A character written as an escape in C++ ("\u25B6"), counted as the character itself.
+ESCAPE = re.compile(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})")
 
 
 def font_file(pattern, fallback):
@@ -35,7 +38,9 @@ def characters(root):
     chars = {chr(c) for low, high in RANGES for c in range(low, high + 1)}
     for pattern in TEXT_GLOBS:
         for path in root.glob(pattern):
-            chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
+            source = path.read_text(encoding="utf-8")
+            chars.update(c for c in source if ord(c) > 0x7E)
+            chars.update(chr(int(m.group(1) or m.group(2), 16)) for m in ESCAPE.finditer(source))
     return "".join(sorted(chars))
 
 

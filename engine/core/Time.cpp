@@ -8,6 +8,7 @@ struct Clock {
     float delta = 0.0f;
     float unscaledDelta = 0.0f;
     float scale = 1.0f;
+    float fixedAlpha = 0.0f;
     std::int64_t frame = 0;
 };
 Clock& TheClock() {
@@ -22,6 +23,7 @@ float Time::UnscaledDelta() { return TheClock().unscaledDelta; }
 float Time::Scale() { return TheClock().scale; }
 void Time::SetScale(float scale) { TheClock().scale = std::max(0.0f, scale); }
 std::int64_t Time::FrameCount() { return TheClock().frame; }
+float Time::FixedAlpha() { return TheClock().fixedAlpha; }
 
 void Time::BeginFrame(double realSeconds) {
     Clock& c = TheClock();
@@ -31,6 +33,11 @@ void Time::BeginFrame(double realSeconds) {
     c.delta = static_cast<float>(scaled);
     c.now += scaled;
     ++c.frame;
+}
+
+void Time::EndFixedSteps(double leftoverSeconds) {
+    const double alpha = leftoverSeconds / static_cast<double>(kFixedDelta);
+    TheClock().fixedAlpha = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
 }
 
 void Time::Reset() { TheClock() = Clock{}; }

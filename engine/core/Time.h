@@ -21,9 +21,16 @@ public:
     static constexpr float kFixedDelta = 0.02f;
     // Longest real time one frame may account for, seconds.
     static constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+    // How far game time has gone from the last physics step toward the next one, as a
+    // fraction of a step (0 ... 1), once this frame's fixed steps have run: moving bodies are
+    // drawn that far between where their last two steps left them (Transform::drawnPosition).
+    // Drawing only; game logic reads the stepped positions.
+    static float FixedAlpha();
 
     // Frame loop only: starts a frame that took `realSeconds` of real time.
     static void BeginFrame(double realSeconds);
-    // Back to time 0, frame 0, scale 1.
+    // Frame loop only: the game time left over after this frame's fixed steps, seconds.
+    static void EndFixedSteps(double leftoverSeconds);
+    // Back to time 0, frame 0, scale 1, fraction 0.
     static void Reset();
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
@@ -65,6 +66,16 @@ Vec3 Transform::position() const {
 void Transform::position(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->WorldToLocal(world) : world;
+    stepLag_ = {};
+}
+
+Vec3 Transform::drawnPosition() const {
+    Vec2 lag = stepLag_;
+    for (const Transform* p = parent(); p; p = p->parent()) lag = lag + p->stepLag_;
+    const Vec3 at = position();
+    if (lag.x == 0.0f && lag.y == 0.0f) return at;
+    const float behind = 1.0f - Time::FixedAlpha();
+    return {at.x + lag.x * behind, at.y + lag.y * behind, at.z};
 }
 
 float Transform::rotationZ() const {

@@ -96,6 +96,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
         std::vector<Fixtures> colliders;
         Vec2 syncedPosition;  // the transform as the physics last left it
         float syncedRotation = 0.0f;
+        Vec2 stepStart;       // the body's position as the current step began
     };
     using Pair = std::pair<const Collider2D*, const Collider2D*>;
 
@@ -235,21 +236,29 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
             const Transform& t = entry->owner->transform();
             const Vec2 p = t.position().xy();
             const float r = t.rotationZ();
-            if (p == entry->syncedPosition && r == entry->syncedRotation) continue;
-            entry->body->SetTransform(ToB2(p), r * kDegToRad);
-            entry->body->SetAwake(true);
-            entry->syncedPosition = p;
-            entry->syncedRotation = r;
+            if (p != entry->syncedPosition || r != entry->syncedRotation) {
+                entry->body->SetTransform(ToB2(p), r * kDegToRad);
+                entry->body->SetAwake(true);
+                entry->syncedPosition = p;
+                entry->syncedRotation = r;
+            }
+            if (entry->rigidbody) entry->stepStart = FromB2(entry->body->GetPosition());
         }
     }
 
-    // Step 3: moving bodies back to their transforms, then the resting snap.
+    // Step 3: moving bodies back to their transforms, with the way back to where the step
+    // began for drawing (Transform::drawnPosition), then the resting snap.
     void PullTransforms() {
         for (const auto& entry : bodies) {
             b2Body& body = *entry->body;
-            if (!body.IsEnabled() || body.GetType() == b2_staticBody) continue;
+            if (!body.IsEnabled() || body.GetType() == b2_staticBody) {
+                if (entry->rigidbody) entry->owner->transform().stepLag({});
+                continue;
+            }
             Transform& t = entry->owner->transform();
-            t.position(Vec3(FromB2(body.GetPosition()), t.position().z));
+            const Vec2 now = FromB2(body.GetPosition());
+            t.position(Vec3(now, t.position().z));
+            t.stepLag(entry->stepStart - now);
             if (!body.IsFixedRotation()) t.rotationZ(body.GetAngle() / kDegToRad);
             MarkSynced(*entry);
             if (body.GetType() == b2_dynamicBody) SnapResting(body);

@@ -9,7 +9,9 @@
 // FixedStep, called by the frame loop after every FixedUpdate of the step:
 //  1. transforms moved by game code are pushed to their bodies (see Rigidbody2D.h);
 //  2. one Box2D step of `seconds` (8 velocity, 3 position iterations);
-//  3. bodies write their transforms back; resting bodies get vy = 0 exactly (Rigidbody2D.h);
+//  3. bodies write their transforms back, with the way back to where the step began for
+//     drawing between steps (Transform::stepLag); resting bodies get vy = 0 exactly
+//     (Rigidbody2D.h);
 //  4. trigger enters recorded during the step are dispatched, in the order they began.
 //
 // Trigger enters: when a collider starts to overlap a trigger (at least one of the two is a

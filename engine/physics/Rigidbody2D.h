@@ -13,6 +13,13 @@
 //  - after it, dynamic and kinematic bodies write x and y back to the transform (z is kept),
 //    and their z-rotation unless fixedRotation.
 //
+// Drawn between steps: game logic sees the body where the last step left it (the transform's
+// position()); drawing shows it between its last two steps' positions, by the fraction of a
+// step that game time has gone past the last one (Time::FixedAlpha(), Transform::drawnPosition),
+// so it moves evenly on screen at any frame rate. A position set directly (position(), or the
+// transform's) is drawn there at once, never blended from the old place: teleports snap. A
+// disabled body, or one made static, is drawn where it is.
+//
 // Resting reads exactly 0: after each step, a dynamic body that touches a solid collider
 // below it (a contact whose normal is within 45 degrees of straight up, with the body on top)
 // and whose vertical speed left by the step is under kRestingSpeed gets a vertical speed of

@@ -56,4 +56,5 @@ void FrameLoop::RunFixedSteps() {
         ++steps;
     }
     if (steps == kMaxStepsPerFrame) fixedAccumulator_ = 0.0;
+    Time::EndFixedSteps(fixedAccumulator_);
 }

@@ -5,7 +5,8 @@
 //     frame-start hooks (scripts); pointer events become this frame's input state;
 //  2. fixed steps of 0.02 s of game time as many as have accumulated (none at time scale 0):
 //     FixedUpdate of every active behaviour, then the scene systems (physics and its
-//     trigger callbacks);
+//     trigger callbacks); what is left over, as a fraction of a step, is Time::FixedAlpha(),
+//     how far drawing goes between the last two steps;
 //  3. before-update hooks (main-thread dispatchers), then Start of behaviours that have not
 //     started, then Update, by execution order, then creation order;
 //  4. routines whose wait has passed, in the order they were started;

@@ -23,7 +23,7 @@ RectF SpriteRenderer::WorldBounds() const {
     const Vec3 scale = transform().lossyScale();
     const float w = base.x * std::fabs(scale.x);
     const float h = base.y * std::fabs(scale.y);
-    const Vec3 p = transform().position();
+    const Vec3 p = transform().drawnPosition();
     const Vec2 pivot = sprite ? sprite->pivot : Vec2{0.5f, 0.5f};
     if (std::fmod(std::fabs(transform().rotationZ()), 360.0f) == 0.0f) {
         const float px = scale.x < 0 ? 1.0f - pivot.x : pivot.x;
@@ -48,7 +48,7 @@ void SpriteRenderer::DrawWorld(RenderDevice& device, const Camera& camera, Vec2 
     const Vec2 pivot = sprite ? drawn->pivot : Vec2{0.5f, 0.5f};
     const float px = flipX ? 1.0f - pivot.x : pivot.x;
     const float py = flipY ? 1.0f - pivot.y : pivot.y;
-    const Vec2 at = camera.WorldToScreenPoint(transform().position(), screen);
+    const Vec2 at = camera.WorldToScreenPoint(transform().drawnPosition(), screen);
     TextureQuad quad;
     quad.texture = drawn->texture.get();
     quad.source = drawn->rect;

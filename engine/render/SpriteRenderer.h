@@ -1,5 +1,6 @@
 #pragma once
-// Draws a sprite at its object's transform: pivot at the object's position, rotated with it,
+// Draws a sprite at its object's transform: pivot at the object's drawn position (between its
+// last two physics steps when physics moves it, Transform::drawnPosition), rotated with it,
 // scaled by its scale (a negative x scale mirrors it). Without a sprite it draws a plain
 // rectangle of `size` world units. Of two sprites the one with the smaller world z is drawn
 // later (nearer). Mark sprites that never move `isStatic`: they are kept in a grid so that

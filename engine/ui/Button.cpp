@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiInput.h"
 
 Button::~Button() { EndPress(); }
@@ -32,5 +33,8 @@ void Button::ApplyLook() {
         target->lookTint(colors.disabled);
     } else {
         target->lookTint(pressed_ ? colors.pressed : colors.normal);
+    }
+    if (sprites.pressed) {
+        if (auto* image = dynamic_cast<UiImage*>(target)) image->sprite = pressed_ && interactable_ ? sprites.pressed : sprites.normal;
     }
 }

@@ -3,11 +3,13 @@
 // primary pointer going down over the button and going up over the same button; the click
 // listeners run in the frame of the release (UiInput routes the pointer). While the pointer
 // that went down on it is held over it, the target graphic shows the pressed look; while it
-// is not interactable, the disabled look. Graphics on child objects (a label) belong to the
+// is not interactable, the disabled look. A button whose target is a UiImage may also change
+// its sprite for the pressed look (a pixel frame's pressed face). Graphics on child objects (a label) belong to the
 // button: pointing at them is pointing at it.
 
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiEvent.h"
 
 class Graphic;
@@ -19,6 +21,12 @@ struct ButtonColors {
     Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
+// Sprites of a UiImage target for the looks; without a pressed one the sprite never changes.
+struct ButtonSprites {
+    SpriteHandle normal;   // also the disabled look's
+    SpriteHandle pressed;
+};
+
 class Button : public Component {
 public:
     Button() = default;
@@ -26,6 +34,7 @@ public:
 
     UiEvent onClick;
     ButtonColors colors;
+    ButtonSprites sprites;
 
     // A button that is not interactable still takes the pointer (it blocks), but never clicks.
     bool interactable() const { return interactable_; }

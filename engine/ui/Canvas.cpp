@@ -8,11 +8,34 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UiInput.h"
 
 namespace {
 
 bool Contains(const RectF& r, Vec2 p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+
+bool Contains(const RectI& r, Vec2 p) {
+    return p.x >= static_cast<float>(r.x) && p.x < static_cast<float>(r.x + r.w) && p.y >= static_cast<float>(r.y) &&
+           p.y < static_cast<float>(r.y + r.h);
+}
+
+// The overlap of two rectangles (zero width or height when they do not overlap).
+RectF Intersect(const RectF& a, const RectF& b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w);
+    const float y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The clip that masks above a graphic put on it.
+struct Clip {
+    bool on = false;
+    RectF rect;  // canvas units
+};
+
+bool SameRect(const RectI& a, const RectI& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // Collects the graphics under a canvas in drawing order. When drawing, buttons also give
 // their target graphics the look of their state on the way.
@@ -21,19 +44,24 @@ struct GraphicCollector {
     bool applyLooks;
     std::vector<Canvas::PlacedGraphic> out;
 
-    void Root(const GameObject& canvasObject) { Visit(canvasObject, Canvas::RootPlacement(screen), true); }
+    void Root(const GameObject& canvasObject) { Visit(canvasObject, Canvas::RootPlacement(screen), {}, true); }
 
-    void Visit(const GameObject& object, const CanvasPlacement& parent, bool isRoot) {
+    void Visit(const GameObject& object, const CanvasPlacement& parent, Clip clip, bool isRoot) {
         if (!object.activeInHierarchy() || object.isDestroyed()) return;
         if (!isRoot && object.GetComponent<Canvas>()) return;  // a nested canvas draws itself
         const auto* rt = isRoot ? nullptr : object.GetComponent<RectTransform>();
         const CanvasPlacement placement = rt ? rt->PlaceIn(parent) : parent;
+        if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->enabled) {
+            const RectF own = placement.CanvasRect();
+            clip.rect = clip.on ? Intersect(clip.rect, own) : own;
+            clip.on = true;
+        }
         if (Button* button = applyLooks ? object.GetComponent<Button>() : nullptr) button->ApplyLook();
         for (const auto& component : object.components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic && graphic->enabled) out.push_back({graphic, placement});
+            if (graphic && graphic->enabled) out.push_back({graphic, placement, clip.on, clip.rect});
         }
-        for (const auto& child : object.children()) Visit(*child, placement, false);
+        for (const auto& child : object.children()) Visit(*child, placement, clip, false);
     }
 };
 
@@ -62,6 +90,15 @@ Vec2 Canvas::ScreenToCanvas(Vec2 screenPx, Vec2 screen) {
 RectF Canvas::CanvasToScreen(const RectF& r, Vec2 screen) {
     const float s = ScaleFor(screen);
     return {r.x * s, r.y * s, r.w * s, r.h * s};
+}
+
+RectI Canvas::ClipToScreen(const RectF& canvasRect, Vec2 screen) {
+    const RectF r = CanvasToScreen(canvasRect, screen);
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w));
+    const int y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 CanvasPlacement Canvas::RootPlacement(Vec2 screen) {
@@ -101,6 +138,7 @@ Graphic* Canvas::Raycast(Vec2 screenPx) const {
     const std::vector<PlacedGraphic> drawn = Collect(screen);
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         if (!it->graphic->raycastTarget) continue;
+        if (it->clipped && !Contains(ClipToScreen(it->clip, screen), screenPx)) continue;
         if (Contains(CanvasToScreen(it->placement.CanvasRect(), screen), screenPx)) return it->graphic;
     }
     return nullptr;
@@ -111,8 +149,23 @@ void Canvas::DrawOverlay(RenderDevice& device) {
     const float s = ScaleFor(screen);
     GraphicCollector collector{screen, true, {}};
     collector.Root(gameObject());
+    // The device's clip is changed only where it differs from the previous graphic's, and
+    // left open for what is drawn after the canvas.
+    RectI current;
+    bool clipping = false;
     for (const PlacedGraphic& placed : collector.out) {
+        if (placed.clipped) {
+            const RectI clip = ClipToScreen(placed.clip, screen);
+            if (clip.w <= 0 || clip.h <= 0) continue;  // cut away entirely
+            if (!clipping || !SameRect(clip, current)) device.SetClip(&clip);
+            current = clip;
+            clipping = true;
+        } else if (clipping) {
+            device.SetClip(nullptr);
+            clipping = false;
+        }
         const RectF rect = CanvasToScreen(placed.placement.CanvasRect(), screen);
         placed.graphic->Draw(device, rect, s * std::fabs(placed.placement.scale.y));
     }
+    if (clipping) device.SetClip(nullptr);
 }

@@ -17,6 +17,9 @@
 //
 // Screen pixels have their origin at the bottom-left corner, y up; canvas points have theirs
 // at the canvas's bottom-left corner.
+//
+// A RectMask on an object cuts what is drawn under it to its rectangle, and the pointer hits
+// what lies under it only inside that rectangle (see RectMask.h).
 
 #include <vector>
 
@@ -43,6 +46,9 @@ public:
     static Vec2 CanvasToScreen(Vec2 canvasPoint, Vec2 screen);
     static Vec2 ScreenToCanvas(Vec2 screenPx, Vec2 screen);
     static RectF CanvasToScreen(const RectF& canvasRect, Vec2 screen);
+    // A clip rectangle in canvas units as whole screen pixels: each edge is rounded on its own,
+    // as graphics' edges are, so a graphic that fills its mask is cut to exactly itself.
+    static RectI ClipToScreen(const RectF& canvasRect, Vec2 screen);
     // The canvas's own rectangle: the whole screen, pivot at its centre.
     static CanvasPlacement RootPlacement(Vec2 screen);
 
@@ -52,16 +58,19 @@ public:
     // Canvases draw in ascending order over the cameras; a later one is on top.
     int sortingOrder = 0;
 
-    // A graphic with the place it is drawn at.
+    // A graphic with the place it is drawn at, and the clip of the masks above it.
     struct PlacedGraphic {
         Graphic* graphic;
         CanvasPlacement placement;
+        bool clipped = false;  // under at least one enabled RectMask
+        RectF clip;            // the intersection of their rectangles, canvas units
     };
     // The enabled graphics of the active objects under this canvas in drawing order, for a
     // screen of `screen` pixels (empty while the canvas's object is inactive). Objects that
     // carry a canvas of their own are left to it.
     std::vector<PlacedGraphic> Collect(Vec2 screen) const;
     // The last drawn raycast target containing the screen point (current screen), or nullptr.
+    // A point outside a graphic's clip does not hit it.
     Graphic* Raycast(Vec2 screenPx) const;
 
     void DrawOverlay(RenderDevice& device) override;

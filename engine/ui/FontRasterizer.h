@@ -28,6 +28,10 @@ public:
 
     // The family a whole string is drawn with.
     static FontFamily FamilyFor(std::string_view utf8);
+    // A line's picture with a border of `radiusPx` pixels of `outline` around its glyphs:
+    // `radiusPx` larger on every side, the glyphs over a round, antialiased widening of
+    // their coverage. The glyphs keep their own colour.
+    static Image WithOutline(const Image& glyphs, int radiusPx, Color outline);
 
     // Installs the process's rasteriser (nullptr: none). Labels drawn with an earlier one
     // draw themselves again.

@@ -39,12 +39,20 @@ float LineLeft(const RectF& rect, HorizontalAlign align, float width) {
 
 }  // namespace
 
-void Text::Refresh(float widthPx, float unitPx) {
+void Text::Refresh(const RectF& screenRect, float unitPx) {
     LayoutKey key;
     key.text = text;
     key.fontSize = fontSize;
     key.lineSpacing = lineSpacing;
-    key.wrapPx = wrap ? std::max(1, static_cast<int>(std::floor(widthPx + 1e-3f))) : 0;
+    key.wrapPx = wrap ? std::max(1, static_cast<int>(std::floor(screenRect.w + 1e-3f))) : 0;
+    const bool fitting = minFontSize > 0 && minFontSize < fontSize;
+    if (fitting) {
+        key.fitHeightPx = std::max(1, static_cast<int>(std::floor(screenRect.h + 1e-3f)));
+        key.fitWidthPx = std::max(1, static_cast<int>(std::floor(screenRect.w + 1e-3f)));
+        key.minFontSize = minFontSize;
+    }
+    key.outlineWidth = outlineWidth;
+    key.outlineColor = outlineWidth > 0 ? outlineColor : Color();
     key.unitPx = unitPx;
     key.rasterizer = FontRasterizer::Generation();
     if (laidOut_ && key == key_) return;
@@ -56,19 +64,77 @@ void Text::Refresh(float widthPx, float unitPx) {
 void Text::Rebuild(const LayoutKey& key) {
     lines_.clear();
     lineStepPx_ = 0;
+    fontPx_ = 0;
     FontRasterizer* fonts = FontRasterizer::Get();
     if (!fonts) {
         ReportNoRasterizerOnce();
         return;
     }
     const FontFamily family = FontRasterizer::FamilyFor(key.text);
-    const int px = std::max(1, static_cast<int>(std::lround(key.fontSize * key.unitPx)));
-    const auto measure = [&](std::string_view piece) { return static_cast<float>(fonts->MeasureWidth(piece, family, px)); };
-    lineStepPx_ = static_cast<int>(std::lround(fonts->LineHeight(family, px) * key.lineSpacing));
-    for (std::string& utf8 : TextLayout::BreakLines(key.text, static_cast<float>(key.wrapPx), measure)) {
+    const auto layOut = [&](int px, std::vector<std::string>& lines) {
+        const auto measure = [&](std::string_view piece) { return static_cast<float>(fonts->MeasureWidth(piece, family, px)); };
+        lines = TextLayout::BreakLines(key.text, static_cast<float>(key.wrapPx), measure);
+        const int step = static_cast<int>(std::lround(fonts->LineHeight(family, px) * key.lineSpacing));
+        return step;
+    };
+    const int fullPx = std::max(1, static_cast<int>(std::lround(key.fontSize * key.unitPx)));
+    int px = fullPx;
+    std::vector<std::string> lines;
+    lineStepPx_ = layOut(px, lines);
+    if (key.fitHeightPx > 0) {
+        const auto fits = [&](int size, const std::vector<std::string>& laid, int step) {
+            // The last line needs only the font's own height, not the spacing below it.
+            const int lineHeight = fonts->LineHeight(family, size);
+            const long long height = laid.empty() ? 0 : static_cast<long long>(step) * static_cast<long long>(laid.size() - 1) + lineHeight;
+            if (height > key.fitHeightPx) return false;
+            for (const std::string& line : laid) {
+                if (fonts->MeasureWidth(line, family, size) > key.fitWidthPx) return false;
+            }
+            if (family != FontFamily::Latin) return true;
+            // A Latin word wider than the whole width would have been broken inside.
+            std::size_t from = 0;
+            while (from < key.text.size()) {
+                std::size_t to = key.text.find_first_of(" \n", from);
+                if (to == std::string::npos) to = key.text.size();
+                if (to > from && fonts->MeasureWidth(std::string_view(key.text).substr(from, to - from), family, size) > key.fitWidthPx) {
+                    return false;
+                }
+                from = to + 1;
+            }
+            return true;
+        };
+        const int minPx = std::min(fullPx, std::max(1, static_cast<int>(std::lround(key.minFontSize * key.unitPx))));
+        if (!fits(px, lines, lineStepPx_)) {
+            // The largest size that fits, between the smallest and the full one (the smallest
+            // when none does).
+            int low = minPx;
+            int high = fullPx - 1;
+            int best = minPx;
+            while (low <= high) {
+                const int mid = (low + high) / 2;
+                std::vector<std::string> trial;
+                const int step = layOut(mid, trial);
+                if (fits(mid, trial, step)) {
+                    best = mid;
+                    low = mid + 1;
+                } else {
+                    high = mid - 1;
+                }
+            }
+            px = best;
+            lineStepPx_ = layOut(px, lines);
+        }
+    }
+    fontPx_ = px;
+    const int pad = key.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.unitPx))) : 0;
+    for (std::string& utf8 : lines) {
         TextLine line;
         Image picture = utf8.empty() ? Image() : fonts->RasterizeLine(utf8, family, px);
         line.widthPx = picture.width;
+        if (pad > 0 && picture.width > 0 && picture.height > 0) {
+            picture = FontRasterizer::WithOutline(picture, pad, key.outlineColor);
+            line.padPx = pad;
+        }
         if (picture.width > 0 && picture.height > 0) line.texture = std::make_shared<Texture>(std::move(picture), "text");
         line.utf8 = std::move(utf8);
         lines_.push_back(std::move(line));
@@ -80,7 +146,7 @@ void Text::RefreshForCurrentScreen() {
     const RectTransform* rt = rectTransform();
     const CanvasPlacement placed = rt ? rt->Placement(screen) : Canvas::RootPlacement(screen);
     const float s = Canvas::ScaleFor(screen);
-    Refresh(Canvas::CanvasToScreen(placed.CanvasRect(), screen).w, s * std::fabs(placed.scale.y));
+    Refresh(Canvas::CanvasToScreen(placed.CanvasRect(), screen), s * std::fabs(placed.scale.y));
 }
 
 const std::vector<TextLine>& Text::Lines() {
@@ -93,19 +159,27 @@ int Text::lineStepPx() {
     return lineStepPx_;
 }
 
+int Text::fontPx() {
+    RefreshForCurrentScreen();
+    return fontPx_;
+}
+
 void Text::DrawGraphic(RenderDevice& device, const RectF& screenRect, float unitPx, Color tint) {
-    Refresh(screenRect.w, unitPx);
+    Refresh(screenRect, unitPx);
     const float blockHeight = static_cast<float>(lineStepPx_) * static_cast<float>(lines_.size());
     float top = BlockTop(screenRect, verticalAlign, blockHeight);
     for (const TextLine& line : lines_) {
         if (line.texture) {
             const float w = static_cast<float>(line.texture->width());
             const float h = static_cast<float>(line.texture->height());
+            const float pad = static_cast<float>(line.padPx);
             TextureQuad quad;
             quad.texture = line.texture.get();
             quad.source = {0, 0, line.texture->width(), line.texture->height()};
-            // Whole pixels, so that glyphs are copied texel for texel.
-            quad.destination = {std::round(LineLeft(screenRect, horizontalAlign, w)), std::round(top - h), w, h};
+            // Whole pixels, so that glyphs are copied texel for texel; the outline reaches
+            // `pad` beyond the glyphs' box on every side.
+            const float left = std::round(LineLeft(screenRect, horizontalAlign, static_cast<float>(line.widthPx))) - pad;
+            quad.destination = {left, std::round(top) + pad - h, w, h};
             quad.pivot = {quad.destination.x, quad.destination.y};
             quad.tint = tint;
             device.Draw(quad);

@@ -4,8 +4,16 @@
 // left / centre / right and top / middle / bottom, tinted with its colour. A line wider than
 // the rectangle only occurs with wrapping off; lines below the rectangle are still drawn.
 //
+// With `minFontSize` set, a text that does not fit its rectangle is drawn smaller, by whole
+// pixels, down to that size: it fits when its lines together are no taller than the
+// rectangle, every line is no wider than it, and (Latin text) no word had to be broken.
+// With `outlineWidth` set, the glyphs get a dark border of that width (canvas units, at
+// least one pixel), so that the label reads over a busy picture; the colour tints the
+// glyphs and multiplies the outline's colour (a black outline stays black, fades alike).
+//
 // The text is laid out and rasterised again only when the string, the font size, the line
-// spacing, the wrap width or the pixel scale changes; a colour change costs nothing.
+// spacing, the wrap width, the outline, the fitting or the pixel scale changes; a colour
+// change costs nothing.
 
 #include <cstdint>
 #include <string>
@@ -21,7 +29,8 @@ enum class VerticalAlign { Top, Middle, Bottom };
 struct TextLine {
     std::string utf8;
     TextureHandle texture;
-    int widthPx = 0;  // screen pixels
+    int widthPx = 0;  // screen pixels, the glyphs alone
+    int padPx = 0;    // the outline's width around the glyphs in the picture, pixels
 };
 
 class Text : public Graphic {
@@ -35,11 +44,17 @@ public:
     VerticalAlign verticalAlign = VerticalAlign::Top;
     bool wrap = true;          // break lines to fit the rectangle's width
     float lineSpacing = 1.0f;  // multiplies the font's line height
+    float minFontSize = 0;     // > 0 and < fontSize: shrinks down to this size to fit
+    float outlineWidth = 0;    // canvas units; 0: no outline
+    Color outlineColor = Color(0.04f, 0.04f, 0.08f, 0.9f);
 
     // The lines as they are drawn on the current screen (laid out now if needed).
     const std::vector<TextLine>& Lines();
     // Pixels from the top of one line to the top of the next, on the current screen.
     int lineStepPx();
+    // The em size the lines are drawn with on the current screen, pixels (smaller than
+    // fontSize x scale when the text was shrunk to fit).
+    int fontPx();
 
 protected:
     void DrawGraphic(RenderDevice& device, const RectF& screenRect, float unitPx, Color tint) override;
@@ -51,11 +66,16 @@ private:
         float fontSize = 0;
         float lineSpacing = 0;
         int wrapPx = 0;  // 0: no wrapping
+        int fitHeightPx = 0;  // 0: no fitting
+        int fitWidthPx = 0;
+        float minFontSize = 0;
+        float outlineWidth = 0;
+        Color outlineColor;
         float unitPx = 0;
         std::uint64_t rasterizer = 0;
         bool operator==(const LayoutKey&) const = default;
     };
-    void Refresh(float widthPx, float unitPx);
+    void Refresh(const RectF& screenRect, float unitPx);
     void Rebuild(const LayoutKey& key);
     void RefreshForCurrentScreen();
 
@@ -63,4 +83,5 @@ private:
     bool laidOut_ = false;
     std::vector<TextLine> lines_;
     int lineStepPx_ = 0;
+    int fontPx_ = 0;
 };

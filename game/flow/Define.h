@@ -16,13 +16,17 @@ public:
     static constexpr float GAME_AREA_MIN_Y = 12.0f;
     static constexpr float GAME_AREA_MAX_Y = 20.0f;
 
-    // Main world.
+    // Main world. The character is nearer than everything of the stage and the title logo, so
+    // that nothing hides it (a continue on a start piece brings it up through the logo); only
+    // the diamond, the effects and the death flash lie in front of it.
     static constexpr float Z_ORDER_MAIN_CAMERA = -100.0f;
+    static constexpr float Z_ORDER_MAIN_FLASH = -99.0f;
     static constexpr float Z_ORDER_MAIN_STAGE_FRONT_ANIM = 0.0f;
+    static constexpr float Z_ORDER_MAIN_EFFECTS = 1.0f;
+    static constexpr float Z_ORDER_MAIN_PLAYER = 5.0f;
     static constexpr float Z_ORDER_MAIN_LOGO = 10.0f;
     static constexpr float Z_ORDER_MAIN_STAGE_FRONT_DECO = 11.0f;
     static constexpr float Z_ORDER_MAIN_DUMMY_PLAYER = 20.0f;
-    static constexpr float Z_ORDER_MAIN_PLAYER = 21.0f;
     static constexpr float Z_ORDER_MAIN_STAGE_BLOCKS = 30.0f;
     static constexpr float Z_ORDER_MAIN_STAGE_NEEDLES = 31.0f;
     static constexpr float Z_ORDER_MAIN_STAGE_BACK_ANIM = 40.0f;

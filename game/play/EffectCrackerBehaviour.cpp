@@ -1,8 +1,11 @@
 #include "game/play/EffectCrackerBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Proc.h"
 #include "game/services/SeList.h"
@@ -36,13 +39,16 @@ void EffectCrackerBehaviour::_UpdateClear() {
 void EffectCrackerBehaviour::_SetPos() {
     const Vec2 s = _gc->GetCurrentStartPos();
     const Vec2 p = _gc->GetPlayerPos();
+    // Beside the character at its feet, kept within the game area's 9 half-width
+    // around the column the camera centres on, so that the whole burst is seen.
+    const auto across = [&](float side) { return std::clamp(p.x + side * _OFFSET_X, s.x - _MAX_FROM_CENTRE_X, s.x + _MAX_FROM_CENTRE_X); };
     switch (type) {
         case LEFT:
-            transform().position({s.x - 12.0f, p.y - 18.0f, 0.0f});
+            transform().position({across(-1.0f), p.y + _OFFSET_Y, Define::Z_ORDER_MAIN_EFFECTS});
             transform().rotationZ(-10.0f);
             break;
         case RIGHT:
-            transform().position({s.x + 12.0f, p.y - 18.0f, 0.0f});
+            transform().position({across(1.0f), p.y + _OFFSET_Y, Define::Z_ORDER_MAIN_EFFECTS});
             transform().rotationZ(10.0f);
             break;
         default:

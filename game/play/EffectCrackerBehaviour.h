@@ -1,12 +1,17 @@
 #pragma once
-// A celebration emitter standing on one side below the character: at a clear it takes its
-// place and fires its three particle systems 0.6 to 1.0 s later.
+// A celebration emitter standing on one side of the character: at a clear it takes its place
+// (6 units beside it at its feet, inside the view) and fires its three particle systems 0.6
+// to 1.0 s later.
 
 #include "game/flow/AbstractBehaviour.h"
 
 class EffectCrackerBehaviour : public AbstractBehaviour {
 public:
     enum TYPE : int { LEFT = 0, RIGHT = 1 };
+
+    static constexpr float _OFFSET_X = 6.0f;            // beside the character
+    static constexpr float _OFFSET_Y = 0.5f;            // about its feet
+    static constexpr float _MAX_FROM_CENTRE_X = 7.0f;   // from the column the camera centres on
 
     GameObject* p01 = nullptr;
     GameObject* p02 = nullptr;

@@ -6,11 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
 
 void EffectTapBehaviour::Start() {
     _t = 0.0f;
     _startSize = {1, 1, 1};
     _endSize = {2, 2, 1};
+    if (auto* g = e04 ? e04->GetComponent<Graphic>() : nullptr) _startAlpha = g->color.a;
 }
 
 void EffectTapBehaviour::Update() {
@@ -18,5 +20,6 @@ void EffectTapBehaviour::Update() {
     const float p = std::min(_t / _lifeTime, 1.0f);
     const float k = std::clamp(std::sin(p * 3.14159265f * 0.5f), 0.0f, 1.0f);
     if (e04) e04->transform().localScale(_startSize + (_endSize - _startSize) * k);
+    if (auto* g = e04 ? e04->GetComponent<Graphic>() : nullptr) g->color.a = _startAlpha * (1.0f - p);
     if (_t > _lifeTime) gameObject().scene()->Destroy(gameObject());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The ripple left by a press outside play: doubles in size within 0.15 s, then removes itself.
+// The ripple left by a press outside play: doubles in size and fades out within 0.15 s, then
+// removes itself, so nothing of it is left once the finger is at rest.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -16,4 +17,5 @@ private:
     float _t = 0.0f;
     Vec3 _startSize{1, 1, 1};
     Vec3 _endSize{2, 2, 1};
+    float _startAlpha = 1.0f;  // the part's opacity as built
 };

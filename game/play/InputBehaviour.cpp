@@ -1,11 +1,15 @@
 #include "game/play/InputBehaviour.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/flow/Define.h"
 #include "engine/platform/Screen.h"
 #include "game/flow/GameController.h"
@@ -55,6 +59,12 @@ void InputBehaviour::_UpdatePlay() {
             const Collider2D* hit = physics->OverlapPoint(ray.origin.xy());
             hitPlayer = hit && hit->gameObject().tag() == Define::TAG_PLAYER;
         }
+        if (mainCamera && !hitPlayer && scene) {
+            if (const GameObject* player = scene->FindWithTag(Define::TAG_PLAYER)) {
+                const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+                hitPlayer = IsOnJumpTarget(*mainCamera, player->transform().drawnPosition(), pointer, screen);
+            }
+        }
         _tapDownPos = {pointer.x, pointer.y, 0.0f};
     }
     const float dx = Input::GetPointer() ? pointer.x - _tapDownPos.x : 0.0f;
@@ -66,4 +76,14 @@ void InputBehaviour::_UpdatePlay() {
     } else if (dx > 0.0f) {
         input.SetKeyEvent(InputManager::KEY_RIGHT);
     }
+}
+
+float InputBehaviour::JumpTargetPixels(Vec2 screen) {
+    return std::max(_JUMP_TARGET_SIZE, _JUMP_TARGET_SIZE * Canvas::ScaleFor(screen));
+}
+
+bool InputBehaviour::IsOnJumpTarget(const Camera& camera, Vec3 drawnFeet, Vec2 screenPx, Vec2 screen) {
+    const Vec2 centre = camera.WorldToScreenPoint({drawnFeet.x, drawnFeet.y + _DRAWN_CENTRE_Y, drawnFeet.z}, screen);
+    const float half = 0.5f * JumpTargetPixels(screen);
+    return std::fabs(screenPx.x - centre.x) <= half && std::fabs(screenPx.y - centre.y) <= half;
 }

@@ -140,10 +140,14 @@ void PlayerBehaviour::_UpdateContinue() {
     if (t > 2.2f) _Face(target.x - start.x > 0.0f ? 1.0f : -1.0f);
     if (t > 1.8f && _state == DEAD) {
         _state = IDLE;
-        _SetAnimState(IDLE);
     } else if (t > 2.0f && _state == IDLE) {
         _state = JUMP;
-        _SetAnimState(JUMP);
+    }
+    // Down on the needles for the first half second, then the rise, then the glide.
+    if (t > 2.2f) {
+        _SetAnimState(ANIM_GLIDE);
+    } else if (t >= 0.5f) {
+        _SetAnimState(ANIM_RISE);
     }
 }
 

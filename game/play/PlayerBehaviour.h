@@ -13,6 +13,9 @@ class Rigidbody2D;
 class PlayerBehaviour : public AbstractBehaviour {
 public:
     enum STATE : int { IDLE = 0, RUN = 1, DEAD = 2, JUMP = 3, JUMP_LANDING = 4 };
+    // Drawn only (the Animator's "state"), never the state the motion is derived from: the
+    // continue's rise (from 0.5 s) and glide (from 2.2 s).
+    enum ANIM : int { ANIM_RISE = 5, ANIM_GLIDE = 6 };
 
     static constexpr float _SPEED_X = 10.0f;
     static constexpr float _SPEED_X_JUMPING = 8.0f;

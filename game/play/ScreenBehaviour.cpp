@@ -35,11 +35,9 @@ void ScreenBehaviour::_ChangeMode() {
 
 void ScreenBehaviour::_UpdateTap() {
     if (!Input::GetPointerDown() || !effectTapPrefab) return;
-    auto* own = gameObject().GetComponent<RectTransform>();
-    if (!own) return;
-    const Vec2 local = own->ScreenPointToLocalPoint(Input::PointerPosition());
     GameObject& ripple = gameObject().scene()->Instantiate(*effectTapPrefab, {0, 0, 0}, 0.0f, &gameObject());
-    if (auto* rect = ripple.GetComponent<RectTransform>()) rect->anchoredPosition(local);
+    // Its pivot goes under the finger, whatever its anchors: the press's screen point itself.
+    if (auto* rect = ripple.GetComponent<RectTransform>()) rect->screenPosition(Input::PointerPosition());
 }
 
 void ScreenBehaviour::_UpdateDrag() {

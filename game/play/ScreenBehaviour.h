@@ -1,6 +1,6 @@
 #pragma once
-// The feedback for the one finger: a ripple at every press outside play, the stick that
-// follows the finger during play.
+// The feedback for the one finger: a ripple centred under the finger at every press outside
+// play, the stick that follows the finger during play.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"

@@ -80,6 +80,8 @@ void GameScenes::BuildMainScene(Scene& scene) {
     GameObject& ui = scene.CreateObject("UiController");
     UiBuilder::Build(scene, ui.AddComponent<UiController>(), ui);
     ViewController& view = BuildView(scene);
+    SceneParts::BuildDeathFeedback(scene, *view.player, *cameras.main);
+    SceneParts::BuildClearBanner(scene);
     scene.CreateObject("Input").AddComponent<InputBehaviour>().mainCamera = cameras.main->GetComponent<Camera>();
 
     GameObject& gcObject = scene.CreateObject("GameController");

@@ -10,13 +10,21 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/flow/Define.h"
 #include "game/play/DiamondBehaviour.h"
 #include "game/play/EffectCrackerBehaviour.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/ui/BlinkBehaviour.h"
+#include "game/ui/LocalizationManager.h"
 #include "game/view/BackgroundBehaviour.h"
 #include "game/view/BackgroundCameraBehaviour.h"
+#include "game/view/CameraShakeBehaviour.h"
+#include "game/view/ClearBannerBehaviour.h"
+#include "game/view/DeathFeedbackBehaviour.h"
 #include "game/view/Effect01Behaviour.h"
 #include "game/view/Effect02Behaviour.h"
 #include "game/view/Effect03Behaviour.h"
@@ -188,6 +196,69 @@ SceneParts::Cameras SceneParts::BuildCameras(Scene& scene) {
     camera.cullingMask = 1u << 0;
     main.AddComponent<MainCameraBehaviour>();
     return {&main, &background};
+}
+
+void SceneParts::BuildDeathFeedback(Scene& scene, GameObject& player, GameObject& mainCamera) {
+    auto& shake = mainCamera.AddComponent<CameraShakeBehaviour>();
+    mainCamera.AddComponent<CameraShakeBehaviour::Restore>().shake = &shake;
+    GameObject& flashObject = scene.CreateObject("DeathFlash", &mainCamera);
+    flashObject.transform().localPosition({0, 0, Define::Z_ORDER_MAIN_FLASH - Define::Z_ORDER_MAIN_CAMERA});
+    auto& flash = flashObject.AddComponent<SpriteRenderer>();
+    flash.size = {4.0f * Define::GAME_AREA_FIX_X, 4.0f * Define::GAME_AREA_MAX_Y};  // past the view's edges
+    flash.color = Color::Hex(0xff3030, 0.0f);
+    flash.enabled = false;
+
+    ParticleSettings s;
+    s.looping = false;
+    s.duration = 0.5f;
+    s.ratePerSecond = 0;
+    s.bursts = {{0.0f, 28}};
+    s.maxParticles = 40;
+    s.lifetimeMin = 0.35f;
+    s.lifetimeMax = 0.75f;
+    s.speedMin = 4.0f;
+    s.speedMax = 10.0f;
+    s.direction = 90;
+    s.spread = 150;
+    s.radius = 0.3f;
+    s.gravity = 16.0f;
+    s.startSize = 0.35f;
+    s.endSize = 0.1f;
+    s.startColor = Color::Hex(0xffffff);
+    s.endColor = Color::Hex(0xff3a2a, 0.0f);
+    s.sprite = SpriteSheets::Frame(kItems, "spark");
+    GameObject& sparks = Emitter(scene, nullptr, "DeathSparks", s);
+
+    GameObject& o = scene.CreateObject("DeathFeedback");
+    auto& feedback = o.AddComponent<DeathFeedbackBehaviour>();
+    feedback.player = player.GetComponent<PlayerBehaviour>();
+    feedback.flash = &flash;
+    feedback.sparks = sparks.GetComponent<ParticleSystem>();
+    feedback.shake = &shake;
+}
+
+void SceneParts::BuildClearBanner(Scene& scene) {
+    GameObject& root = scene.CreateObject("ClearBannerCanvas");
+    root.AddComponent<RectTransform>(RectTransformDef::Stretch());
+    root.AddComponent<Canvas>().sortingOrder = -1;  // under the game's UI and its wipe
+    GameObject& banner = scene.CreateObject("ClearBanner", &root);
+    RectTransformDef place = RectTransformDef::At({0.5f, 0.7f}, {0, 0}, {360, 96});
+    place.pivot = {0.5f, 0.5f};
+    banner.AddComponent<RectTransform>(place);
+    auto& ribbon = banner.AddComponent<UiImage>();
+    ribbon.color = Color::Hex(0x1d2540, 0.85f);
+    ribbon.raycastTarget = false;
+    GameObject& label = scene.CreateObject("Text", &banner);
+    label.AddComponent<RectTransform>(RectTransformDef::Stretch());
+    auto& text = label.AddComponent<Text>(LocalizationManager::Instance().GetText(LocalizationManager::CLEAR_BANNER));
+    text.fontSize = 60;
+    text.horizontalAlign = HorizontalAlign::Center;
+    text.verticalAlign = VerticalAlign::Middle;
+    text.color = Color::Hex(0xffe45c);
+    text.outlineWidth = 3;
+    text.raycastTarget = false;
+    banner.SetActive(false);
+    root.AddComponent<ClearBannerBehaviour>().banner = &banner;
 }
 
 void SceneParts::BuildBackground(Scene& scene) {

@@ -1,7 +1,7 @@
 #pragma once
 // The parts of the main scene's world, each built as scene data: the character with its
 // continue effect, the diamond with its clear effects, the crackers, the two cameras, the
-// background and the object templates of the view.
+// feedback of a death and of a clear, the background and the object templates of the view.
 
 #include "engine/core/Math.h"
 
@@ -24,6 +24,11 @@ public:
         GameObject* background;
     };
     static Cameras BuildCameras(Scene& scene);
+    // The feedback of a death (a flash over the view, a shake of the main camera, sparks at
+    // the needles), watching `player`; the flash and the shake sit on `mainCamera`.
+    static void BuildDeathFeedback(Scene& scene, GameObject& player, GameObject& mainCamera);
+    // The banner of a level clear, on a canvas of its own below the game's UI.
+    static void BuildClearBanner(Scene& scene);
     static void BuildBackground(Scene& scene);
     // Registers "Prefabs/View/TitleLogo" and "Prefabs/View/DummyPlayer".
     static void RegisterViewTemplates();

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -30,9 +31,13 @@
 
 namespace {
 
-const Color kPanel = Color::Hex(0x1d2540, 0.96f);
-const Color kButton = Color::Hex(0x3b6fd8);
+// The UI's pixel frames (resources/Sprites/ui.sprite): one texel is kTexel canvas units,
+// near the world's own texel on a phone, so windows and buttons share its pixel scale.
+const char* const kUiSheet = "Sprites/ui";
+constexpr float kTexel = 5.0f;
 const Color kWhite = Color::Hex(0xffffff);
+// The dark border of the texts that lie over the world, canvas units.
+constexpr float kHudOutline = 2.0f;
 
 // Anchored to a point of the parent with the pivot at its own centre: `position` is where
 // its centre lies from that point.
@@ -55,8 +60,12 @@ Text& Label(GameObject& o, const std::string& text, float size, HorizontalAlign 
     label.horizontalAlign = h;
     label.verticalAlign = v;
     label.color = kWhite;
+    label.minFontSize = 0.6f * size;  // a longer translation shrinks rather than overflows
     return label;
 }
+
+// A label's text in the chosen language.
+const std::string& Localized(int textId) { return LocalizationManager::Instance().GetText(textId); }
 
 UiImage& Fill(GameObject& o, Color color) {
     auto& image = o.AddComponent<UiImage>();
@@ -64,12 +73,21 @@ UiImage& Fill(GameObject& o, Color color) {
     return image;
 }
 
-// A button: a coloured plate with a centred label; `onClick` is its listener.
+// A pixel frame of the UI sheet drawn as a 9-slice with `border` texels on each side.
+UiImage& Frame(GameObject& o, const std::string& frame, UiSlice border) {
+    return o.AddComponent<UiImage>(SpriteSheets::Frame(kUiSheet, frame), border);
+}
+
+// A button: a framed plate (`style`: button_blue, button_green or button_stone, each with its
+// pressed face) with a centred label; `onClick` is its listener.
 GameObject& MakeButton(Scene& scene, GameObject& parent, const std::string& name, const RectTransformDef& def,
-                       const std::string& caption, float fontSize, std::function<void()> onClick, Color plate = kButton) {
+                       const std::string& caption, float fontSize, std::function<void()> onClick,
+                       const std::string& style = "button_blue") {
     GameObject& b = Node(scene, &parent, name, def);
-    Fill(b, plate);
+    const UiImage& plate = Frame(b, style, UiSlice::Uniform(2, kTexel));
     auto& button = b.AddComponent<Button>();
+    button.sprites = {plate.sprite, SpriteSheets::Frame(kUiSheet, style + "_pressed")};
+    button.colors.pressed = Color(1, 1, 1, 1);  // the pressed face shows it
     if (onClick) button.onClick.AddListener(std::move(onClick));
     Label(Node(scene, &b, "Label", RectTransformDef::Stretch()), caption, fontSize);
     return b;
@@ -80,7 +98,7 @@ GameObject& MakeWindow(Scene& scene, GameObject& canvas, const char* name, Vec2 
     window = &Node(scene, &canvas, name, RectTransformDef::Stretch());
     Fill(*window, Color(0, 0, 0, 0.55f));
     GameObject& panel = Node(scene, window, "Panel", RectTransformDef::At({0.5f, 0.5f}, {0, 0}, panelSize));
-    Fill(panel, kPanel);
+    Frame(panel, "window", UiSlice::Uniform(3, kTexel));
     return panel;
 }
 
@@ -88,8 +106,9 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject* window = nullptr;
     GameObject& panel = MakeWindow(scene, canvas, "HelpWindow", {400, 560}, window);
     auto& help = window->AddComponent<HelpWindowBehaviour>();
-    Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -40}, {360, 50})), "HOW TO PLAY", 30);
+    Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -40}, {360, 50})), Localized(LocalizationManager::HELP_TITLE), 30);
     GameObject& clip = Node(scene, &panel, "Pages", Centred({0.5f, 0.5f}, {0, 10}, {360, 380}));
+    clip.AddComponent<RectMask>();  // the page sliding in or out is cut at the strip's edges
     help.content = &Node(scene, &clip, "Content", RectTransformDef::At({0, 0.5f}, {0, 0}, {360, 380}));
     GameObject** lists[] = {&help.helpList1, &help.helpList2, &help.helpList3, &help.helpList4};
     Text** texts[] = {&help.help1Text, &help.help2Text, &help.help3Text, &help.help4Text};
@@ -109,7 +128,7 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
                                   [&help] { help.OnClickPrevButton(); });
     help.nextButton = &MakeButton(scene, panel, "NextButton", Centred({1, 0}, {-60, 100}, {70, 50}), ">", 28,
                                   [&help] { help.OnClickNextButton(); });
-    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 45}, {200, 56}), "OK", 26,
+    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 45}, {200, 56}), Localized(LocalizationManager::BUTTON_OK), 26,
                [&help] { help.OnClickCloseButton(); });
     window->SetActive(false);
     ui.helpWindow = window;
@@ -121,10 +140,10 @@ void BuildContinueWindow(Scene& scene, GameObject& canvas, UiController& ui, Gam
     auto& cont = window->AddComponent<ContinueWindowBehaviour>();
     cont.uiController = &uiObject;
     cont.titleText = &Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -55}, {340, 60})), "CONTINUE?", 32);
-    cont.adButton = &MakeButton(scene, panel, "AdButton", Centred({0.5f, 0.5f}, {0, -10}, {260, 70}), "\u25B6 AD", 30, nullptr,
-                                Color::Hex(0x2fb36a));
-    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 50}, {200, 50}), "NO THANKS", 22,
-               [&cont] { cont.OnClickCloseButton(); }, Color::Hex(0x6a6f80));
+    cont.adButton = &MakeButton(scene, panel, "AdButton", Centred({0.5f, 0.5f}, {0, -10}, {260, 70}), Localized(LocalizationManager::CONTINUE_AD_BUTTON), 30, nullptr,
+                                "button_green");
+    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 50}, {200, 50}), Localized(LocalizationManager::CONTINUE_CLOSE_BUTTON), 22,
+               [&cont] { cont.OnClickCloseButton(); }, "button_stone");
     window->SetActive(false);
     ui.continueWindow = window;
 }
@@ -133,19 +152,26 @@ void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject* window = nullptr;
     GameObject& panel = MakeWindow(scene, canvas, "MessageWindow", {380, 300}, window);
     auto& message = window->AddComponent<MessageWindowBehaviour>();
+    // It opens over the continue window: that one is dimmed well behind it and does not
+    // show through its panel.
+    window->GetComponent<UiImage>()->color.a = 0.75f;
+    panel.GetComponent<UiImage>()->color.a = 1.0f;
     GameObject& text = Node(scene, &panel, "Text", Centred({0.5f, 1}, {0, -95}, {340, 150}));
     Label(text, "", 22).raycastTarget = false;
     message.messageText = &text;
-    message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 56}), "OK", 26, nullptr);
+    message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 56}), Localized(LocalizationManager::BUTTON_OK), 26, nullptr);
     message.closeButton = &MakeButton(scene, panel, "CloseButton", Centred({1, 1}, {-30, -30}, {44, 44}), "\u00D7", 28,
-                                      nullptr, Color::Hex(0x6a6f80));
+                                      nullptr, "button_stone");
     window->SetActive(false);
     ui.messageWindow = window;
 }
 
 void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject& score = Node(scene, &canvas, "ScoreText", Centred({0.5f, 1}, UiController::_SCORE_TEXT_POS, {420, 60}));
-    Label(score, "LEVEL:1", 36).raycastTarget = false;
+    Text& scoreLabel = Label(score, "LEVEL:1", 36);
+    scoreLabel.raycastTarget = false;
+    scoreLabel.wrap = false;  // the longest depth shrinks onto one line
+    scoreLabel.outlineWidth = kHudOutline;  // over the logo and the bricks
     score.AddComponent<ScoreTextBehaviour>();
     ui.scoreText = &score;
     ui.prevButton = &MakeButton(scene, canvas, "PrevButton", Centred({0, 0.5f}, UiController::_PREV_BUTTON_POS, {64, 96}), "<", 40,
@@ -155,7 +181,10 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
     ui.helpButton = &MakeButton(scene, canvas, "HelpButton", Centred({1, 1}, UiController::_HELP_BUTTON_POS, {64, 64}), "?", 36,
                                 [&ui] { ui.OnClickHelpButton(); });
     GameObject& tap = Node(scene, &canvas, "TapToStartText", Centred({0.5f, 0}, UiController::_TAP_TO_START_TEXT_POS, {420, 50}));
-    Label(tap, "TAP TO START", 30).raycastTarget = false;
+    Text& tapLabel = Label(tap, Localized(LocalizationManager::TAP_TO_START), 30);
+    tapLabel.raycastTarget = false;
+    tapLabel.wrap = false;
+    tapLabel.outlineWidth = kHudOutline;  // over the bricks
     auto& blink = tap.AddComponent<BlinkTextBehaviour>();
     blink.blink_speed = 5.0f;
     blink.blink_base = 0.6f;
@@ -187,13 +216,14 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
         Catalogue("tikkavo", L::IN_HOUSE_ADS_TIKKAVO_TITLE, L::IN_HOUSE_ADS_TIKKAVO_SUB_TITLE, L::URL_IOS_TIKKAVO, L::URL_ANDROID_TIKKAVO),
     };
     GameObject& carousel = Node(scene, &frame, "Carousel", Centred({0.5f, 0.5f}, {0, 10}, {250, 444}));
+    carousel.AddComponent<RectMask>();  // the next screenshot waits outside, unseen
     model._mainImage01 = &Node(scene, &carousel, "MainImage01", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
     model._mainImage02 = &Node(scene, &carousel, "MainImage02", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
     for (GameObject* image : {model._mainImage01, model._mainImage02}) image->AddComponent<UiImage>().raycastTarget = false;
 
     RectTransformDef headerDef = RectTransformDef::At({0.5f, 1}, {0, 0}, {450, 140});
     model._headerArea = &Node(scene, &frame, "Header", headerDef);
-    Fill(*model._headerArea, kPanel);
+    Frame(*model._headerArea, "bar", UiSlice{0, 3, 0, 3, kTexel});
     model._appIconImage = &Node(scene, model._headerArea, "Icon", Centred({0, 0.5f}, {70, 0}, {96, 96}));
     model._appIconImage->AddComponent<UiImage>();
     model._appTitleText = &Node(scene, model._headerArea, "Title", RectTransformDef::At({0, 1}, {135, -20}, {300, 44}));
@@ -202,11 +232,11 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
     Label(*model._appSubTitleText, "", 18, HorizontalAlign::Left, VerticalAlign::Top);
 
     model._footerArea = &Node(scene, &frame, "Footer", RectTransformDef::At({0.5f, 0}, {0, 0}, {450, 120}));
-    Fill(*model._footerArea, kPanel);
+    Frame(*model._footerArea, "bar", UiSlice{0, 3, 0, 3, kTexel});
     model._closeButton = &MakeButton(scene, *model._footerArea, "CloseButton", Centred({0.5f, 0.5f}, {-105, 0}, {180, 60}), "CLOSE", 24,
-                                     nullptr, Color::Hex(0x6a6f80));
+                                     nullptr, "button_stone");
     model._okButton = &MakeButton(scene, *model._footerArea, "OkButton", Centred({0.5f, 0.5f}, {105, 0}, {180, 60}), "OPEN", 24, nullptr,
-                                  Color::Hex(0x2fb36a));
+                                  "button_green");
     scene.CreateObject("InHouseAdsController").AddComponent<InHouseAdsController>()._InHouseAdsModel = &model;
 }
 
@@ -227,7 +257,7 @@ void BuildAdOverlay(Scene& scene) {
     countdown.color = Color::Hex(0x303030);
     behaviour.countdownText = &countdown;
     behaviour.closeButton = &MakeButton(scene, overlay, "CloseButton", Centred({1, 1}, {-45, -45}, {56, 56}), "\u00D7", 32, nullptr,
-                                        Color::Hex(0x606060));
+                                        "button_stone");
 }
 
 GameObject& BuildStick(Scene& scene, GameObject& canvas) {
@@ -248,6 +278,8 @@ void UiBuilder::BuildLoading(Scene& scene) {
     Fill(canvas, Color::Hex(0x0b1024)).raycastTarget = false;
     GameObject& text = Node(scene, &canvas, "NowLoadingText", Centred({0.5f, 0.5f}, {0, 0}, {400, 60}));
     Text& label = Label(text, LoadingController::TextOf(0), 30, HorizontalAlign::Left);
+    label.minFontSize = 0;
+    label.wrap = false;  // LoadingController narrows it to its widest text, centred
     label.raycastTarget = false;
     scene.CreateObject("LoadingController").AddComponent<LoadingController>().nowLoadingText = &label;
 }
@@ -261,12 +293,13 @@ void UiBuilder::RegisterTemplates() {
         return tile;
     });
     Resources::RegisterTemplate(folder + "Ui/EffectTap", [] {
+        // Its pivot is its centre, which the screen behaviour puts under the finger.
         auto ripple = std::make_unique<GameObject>("EffectTap");
-        ripple->AddComponent<RectTransform>(RectTransformDef::At({0, 0}, {0, 0}, {1, 1}));
+        ripple->AddComponent<RectTransform>(Centred({0, 0}, {0, 0}, {1, 1}));
         auto ring = std::make_unique<GameObject>("Ring");
-        ring->AddComponent<RectTransform>(RectTransformDef::At({0.5f, 0.5f}, {0, 0}, {40, 40}));
-        auto& image = ring->AddComponent<UiImage>();
-        image.color = Color(1, 1, 1, 0.45f);
+        ring->AddComponent<RectTransform>(Centred({0.5f, 0.5f}, {0, 0}, {50, 50}));
+        auto& image = ring->AddComponent<UiImage>(SpriteSheets::Frame("Sprites/ui", "ripple"));
+        image.color = Color(1, 1, 1, 0.8f);
         image.raycastTarget = false;
         GameObject& r = ripple->AddChild(std::move(ring));
         ripple->AddComponent<EffectTapBehaviour>().e04 = &r;

@@ -1,6 +1,7 @@
 #pragma once
 // The loading scene: an animated "NOW LOADING" text while the main scene loads in the
-// background; the ads are set up on its first frame.
+// background; the ads are set up on its first frame. The text's box is as wide as its
+// longest form, so that the text stands centred while its dots come and go.
 
 #include "engine/core/Behaviour.h"
 
@@ -17,6 +18,7 @@ public:
 
 private:
     void _Show(int textType);
+    void _FitToWidestText();
 
     bool _isFirstTime = true;
     int _textType = 0;

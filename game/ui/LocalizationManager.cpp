@@ -44,6 +44,8 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "MOBRA", C::kMobraDescriptionEn,
             "TIKKAVO SHOOTER", C::kTikkavoDescriptionEn,
             "Could not get the ad. Please try again after some time in a good communication environment.",
+            "HOW TO PLAY", "OK", "▶ AD", "NO THANKS", "TAP TO START",
+            "CLEAR!",
         },
         {
             "画面をスワイプすることでキャラクターを動かすことができます。",
@@ -58,6 +60,8 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "MOBRA", C::kMobraDescriptionJa,
             "てぃっかぼしゅーてぃんぐ", C::kTikkavoDescriptionJa,
             "広告が取得できませんでした。通信環境がよいところで、時間をおいて再度お試しください。",
+            "あそびかた", "OK", "▶ 広告", "いいえ", "タップでスタート",
+            "クリア！",
         },
     }};
     return table;

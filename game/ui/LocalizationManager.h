@@ -1,5 +1,5 @@
 #pragma once
-// Every text shown in a window and the store addresses, in English and Japanese. The
+// Every text shown in a window or over the stage select and the store addresses, in English and Japanese. The
 // language is chosen once, from the system language (Japanese or else English).
 
 #include <array>
@@ -15,6 +15,8 @@ public:
         IN_HOUSE_ADS_MOBRA_TITLE, IN_HOUSE_ADS_MOBRA_SUB_TITLE,
         IN_HOUSE_ADS_TIKKAVO_TITLE, IN_HOUSE_ADS_TIKKAVO_SUB_TITLE,
         ERROR_1,
+        HELP_TITLE, BUTTON_OK, CONTINUE_AD_BUTTON, CONTINUE_CLOSE_BUTTON, TAP_TO_START,
+        CLEAR_BANNER,
         NUM
     };
     enum LANGUAGE_ID : int { EN = 0, JA = 1, LANGUAGE_NUM = 2 };

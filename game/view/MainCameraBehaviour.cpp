@@ -9,12 +9,20 @@
 #include "engine/render/Camera.h"
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
+#include "game/play/ViewController.h"
 
 Camera* MainCameraBehaviour::_Camera() const { return gameObject().GetComponent<Camera>(); }
 
 void MainCameraBehaviour::Start() {
     AbstractBehaviour::Start();
+    if (_gc && _gc->viewController) {
+        if (auto* view = _gc->viewController->GetComponent<ViewController>()) _player = view->player;
+    }
     Restart();
+}
+
+Vec2 MainCameraBehaviour::_DrawnPlayerPos() {
+    return _player ? _player->transform().drawnPosition().xy() : _gc->GetPlayerPos();
 }
 
 void MainCameraBehaviour::Restart() {
@@ -31,7 +39,7 @@ void MainCameraBehaviour::Update() {
         const float x = _currentPosX + (_targetPosX - _currentPosX) * Time::Delta() * 10.0f;
         _currentPosX = std::fabs(_targetPosX - x) < 0.01f ? _targetPosX : x;
     }
-    const float y = _gc->GetPlayerPos().y + OFFSET_POS_Y;
+    const float y = _DrawnPlayerPos().y + OFFSET_POS_Y;
     _currentPosY = _gc->Phase() == GameController::CONTINUE ? y : std::min(_currentPosY, y);
     transform().position({_currentPosX, _currentPosY, Define::Z_ORDER_MAIN_CAMERA});
 }

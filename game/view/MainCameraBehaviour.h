@@ -1,8 +1,11 @@
 #pragma once
 // The main camera: 18 world units across, follows the character down through a depth (never
 // up, except during a continue), eases sideways to a target column and jumps to the start of
-// every new depth; fits its viewport to the game area of the screen.
+// every new depth; fits its viewport to the game area of the screen. It follows where the
+// character is drawn (between physics steps, Transform::drawnPosition), so the character
+// keeps an even place on screen while the world moves past at any frame rate.
 
+#include "engine/core/Math.h"
 #include "game/flow/AbstractBehaviour.h"
 
 class Camera;
@@ -24,8 +27,11 @@ public:
 
 private:
     Camera* _Camera() const;
+    // The character's drawn world x and y (its simulated position when it cannot be found).
+    Vec2 _DrawnPlayerPos();
 
     float _currentPosX = 0.0f;
     float _currentPosY = 0.0f;
     float _targetPosX = 0.0f;
+    GameObject* _player = nullptr;
 };

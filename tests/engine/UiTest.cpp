@@ -1,5 +1,5 @@
 // The UI overlay: the canvas scale rule, anchored rectangles and screen positions, drawing
-// order, the pointer-over-UI test and button clicks.
+// order, clipping masks, 9-slice frames, the pointer-over-UI test and button clicks.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInput.h"
@@ -440,6 +442,236 @@ TEST_F(UiPointerFixture, ListenersRunInOrderAndMayChangeTheList) {
     calls.clear();
     EXPECT_TRUE(OverUiAfterDown(c));
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Masks: drawing and the pointer cut to the intersection of the masks above
+
+// At 2 pixels per unit: an invisible button (0..300 units square) under an outer mask
+// (0..200) holding an inner mask (100..300), which holds a red button (0..400) larger than
+// both; a green panel drawn after them, unmasked; and a scaled mask holding a blue panel.
+struct UiMaskFixture : UiDrawFixture {
+    int innerClicks = 0;
+    int underClicks = 0;
+
+    void SetUp() override {
+        UiDrawFixture::SetUp();
+        Build([this](Scene& s, GameObject& c) {
+            UiImage& under = Panel(s, "Under", &c, RectTransformDef::At({0, 0}, {0, 0}, {300, 300}), Color(0, 0, 0, 0));
+            under.gameObject().AddComponent<Button>().onClick.AddListener([this] { ++underClicks; });
+            GameObject& outer = UiObject(s, "Outer", &c, RectTransformDef::At({0, 0}, {0, 0}, {200, 200}));
+            outer.AddComponent<RectMask>();
+            GameObject& inner = UiObject(s, "Inner", &outer, RectTransformDef::At({0, 0}, {100, 100}, {200, 200}));
+            inner.AddComponent<RectMask>();
+            UiImage& red = Panel(s, "Red", &inner, RectTransformDef::At({0, 0}, {-100, -100}, {400, 400}), Color(1, 0, 0));
+            red.gameObject().AddComponent<Button>().onClick.AddListener([this] { ++innerClicks; });
+            Panel(s, "Green", &c, RectTransformDef::At({0, 0}, {300, 0}, {100, 100}), Color(0, 1, 0));
+            // Scaled to half about its centre: the mask covers 250..300 units, its panel 200..350.
+            GameObject& scaled = UiObject(s, "Scaled", &c, RectTransformDef::At({0, 0}, {275, 525}, {100, 100}));
+            scaled.GetComponent<RectTransform>()->pivot({0.5f, 0.5f});
+            scaled.transform().localScale({0.5f, 0.5f, 1});
+            scaled.AddComponent<RectMask>();
+            Panel(s, "Blue", &scaled, RectTransformDef::At({0.5f, 0.5f}, {0, 0}, {300, 300}), Color(0, 0, 1));
+        });
+        UseScreen(900, 1600);  // 2 pixels per unit
+        loop.RunFrame();
+    }
+    // Down and up at a canvas point; whether the pointer was over the UI while down.
+    bool TapAt(Vec2 canvasPoint) {
+        const Vec2 px = canvasPoint * 2.0f;
+        Input::QueueDown(px);
+        loop.RunFrame();
+        const bool over = Input::IsPointerOverUi(Input::FirstTouchFingerId());
+        Input::QueueUp(px);
+        loop.RunFrame();
+        loop.RunFrame();
+        return over;
+    }
+};
+
+TEST_F(UiMaskFixture, GraphicsAreCutToTheIntersectionOfTheirMasksThroughTheScaleRule) {
+    Draw();
+    struct Probe {
+        const char* where;
+        Vec2 canvasPoint;
+        std::uint32_t colour;
+    };
+    const Probe probes[] = {
+        {"inside both masks", {150, 150}, 0xff0000u},
+        {"just inside both, at their shared corner", {100.5f, 199.5f}, 0xff0000u},
+        {"inside the outer mask only", {50, 50}, 0x000000u},
+        {"inside the inner mask only", {250, 150}, 0x000000u},
+        {"the red panel outside both masks", {20, 350}, 0x000000u},
+        {"just outside the outer mask's right edge", {200.5f, 150}, 0x000000u},
+        {"an unmasked panel drawn after the masked ones", {350, 50}, 0x00ff00u},
+        {"inside a scaled mask", {275, 525}, 0x0000ffu},
+        {"its panel outside the scaled mask", {240, 525}, 0x000000u},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.where);
+        EXPECT_EQ(At(static_cast<int>(p.canvasPoint.x * 2), static_cast<int>(p.canvasPoint.y * 2)), p.colour);
+    }
+    // A mask that is switched off cuts nothing.
+    scene->Find("Outer")->GetComponent<RectMask>()->enabled = false;
+    Draw();
+    EXPECT_EQ(At(500, 300), 0xff0000u);  // (250, 150): inside the inner mask only
+    EXPECT_EQ(At(100, 100), 0x000000u);  // (50, 50): still outside the inner mask
+}
+
+TEST_F(UiMaskFixture, APressOutsideTheMasksDoesNotReachTheButtonInside) {
+    struct Press {
+        const char* where;
+        Vec2 canvasPoint;
+        bool overUi;
+        int innerClicks;
+        int underClicks;
+    };
+    const Press presses[] = {
+        {"inside both masks: the masked button", {150, 150}, true, 1, 0},
+        {"its rectangle inside the outer mask only: the button below it", {50, 50}, true, 0, 1},
+        {"its rectangle inside the inner mask only: the button below it", {250, 150}, true, 0, 1},
+        {"its rectangle outside everything else: nothing", {350, 350}, false, 0, 0},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.where);
+        innerClicks = underClicks = 0;
+        EXPECT_EQ(TapAt(p.canvasPoint), p.overUi);
+        EXPECT_EQ(innerClicks, p.innerClicks);
+        EXPECT_EQ(underClicks, p.underClicks);
+    }
+    // Held from inside the mask to outside it, the press no longer counts as over the button.
+    Button& red = *scene->Find("Outer/Inner/Red")->GetComponent<Button>();
+    Input::QueueDown(Vec2{150, 150} * 2.0f);
+    loop.RunFrame();
+    EXPECT_TRUE(red.isPressed());
+    Input::QueueMove(Vec2{50, 50} * 2.0f);
+    loop.RunFrame();
+    EXPECT_FALSE(red.isPressed());
+    innerClicks = 0;
+    Input::QueueUp(Vec2{50, 50} * 2.0f);
+    loop.RunFrame();
+    EXPECT_EQ(innerClicks, 0);
+}
+
+// What a canvas asks of the device: the clip is set for masked graphics only and is open again
+// for what follows.
+class ClipRecorder : public RenderDevice {
+public:
+    std::vector<std::string> calls;
+    int Width() const override { return 900; }
+    int Height() const override { return 1600; }
+    void BeginFrame(Color) override {}
+    void SetClip(const RectI* r) override {
+        calls.push_back(r ? "clip " + std::to_string(r->x) + " " + std::to_string(r->y) + " " + std::to_string(r->w) + " " +
+                                std::to_string(r->h)
+                          : "open");
+    }
+    void Fill(const RectF&, Color) override { calls.push_back("fill"); }
+    void Draw(const TextureQuad&) override { calls.push_back("draw"); }
+    bool ReadPixels(Image&) override { return false; }
+    void EndFrame() override {}
+};
+
+TEST_F(UiMaskFixture, TheDeviceClipIsSetForMaskedGraphicsAndOpenedAfterThem) {
+    ClipRecorder device;
+    scene->Find("Under")->GetComponent<UiImage>()->color = Color(1, 1, 1);
+    scene->Find("Canvas")->GetComponent<Canvas>()->DrawOverlay(device);
+    const std::vector<std::string> expected = {
+        "fill",                     // Under, unmasked
+        "clip 200 200 200 200",     // Red: (100..200 units) x 2 px
+        "fill", "open", "fill",     // Green
+        "clip 500 1000 100 100",    // Blue in the half-scaled mask: 250..300 units
+        "fill", "open",
+    };
+    EXPECT_EQ(device.calls, expected);
+}
+
+// ---------------------------------------------------------------------------------------
+// 9-slice frames and a button's pressed sprite
+
+// A 5 x 5 frame: red corners of 2 x 2 texels, green edges, a blue centre; and two plain
+// plates for a button's looks.
+const char* const kFrameSheet =
+    "ppu 8\npalette\nr ff0000\ng 00ff00\nb 0000ff\nw ffffff\ny ffff00\n"
+    "frame box\nrrgrr\nrrgrr\nggbgg\nrrgrr\nrrgrr\n\n"
+    "frame up\nw\n\nframe down\ny\n";
+
+SpriteHandle FrameOf(const std::string& name) {
+    static const std::optional<SpriteSheet> sheet = [] {
+        std::string error;
+        return SpriteSheet::Parse(kFrameSheet, "frames", error);
+    }();
+    return sheet ? sheet->Frame(name) : nullptr;
+}
+
+TEST_F(UiDrawFixture, ASlicedFrameKeepsItsBorderTexelsOneWholePixelSizeAtEveryScale) {
+    Build([](Scene& s, GameObject& c) {
+        UiObject(s, "Wide", &c, RectTransformDef::At({0, 0}, {0, 0}, {100, 60})).AddComponent<UiImage>(FrameOf("box"), UiSlice::Uniform(2, 3.0f));
+        UiObject(s, "Small", &c, RectTransformDef::At({0, 0}, {200, 0}, {8, 8})).AddComponent<UiImage>(FrameOf("box"), UiSlice::Uniform(2, 3.0f));
+    });
+    struct Case {
+        int w, h;
+        int texelPx;  // 3 units x pixels per unit, rounded
+    };
+    for (const Case c : {Case{900, 1600, 6}, Case{675, 1200, 5}, Case{450, 800, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        UseScreen(c.w, c.h);
+        Draw();
+        const int border = 2 * c.texelPx;
+        const RectF wide = Rect("Wide").ScreenRect();
+        const int right = static_cast<int>(wide.w);
+        const int top = static_cast<int>(wide.h);
+        EXPECT_EQ(At(border - 1, border - 1), 0xff0000u);        // the bottom-left corner, to its last pixel
+        EXPECT_EQ(At(border, border), 0x0000ffu);                // the centre starts right after it
+        EXPECT_EQ(At(right - border, top - border), 0xff0000u);  // the top-right corner
+        EXPECT_EQ(At(right - border - 1, top - border - 1), 0x0000ffu);
+        EXPECT_EQ(At(right / 2, 1), 0x00ff00u);                  // the bottom edge, stretched along it
+        EXPECT_EQ(At(1, top / 2), 0x00ff00u);                    // the left edge
+        EXPECT_EQ(At(right / 2, top / 2), 0x0000ffu);            // the centre, filling the rest
+        // Smaller than its two borders: they shrink in proportion and meet in the middle.
+        const RectF small = Rect("Small").ScreenRect();
+        const int x0 = static_cast<int>(small.x);
+        const int half = static_cast<int>(small.w) / 2;
+        EXPECT_EQ(At(x0 + half - 1, half - 1), 0xff0000u);
+        EXPECT_EQ(At(x0 + half, half), 0xff0000u);
+        EXPECT_EQ(At(x0 + static_cast<int>(small.w), half), 0x000000u);
+    }
+}
+
+TEST_F(UiDrawFixture, AButtonShowsItsPressedSpriteWhileHeldOverIt) {
+    Button* button = nullptr;
+    Build([&button](Scene& s, GameObject& c) {
+        GameObject& o = UiObject(s, "Plate", &c, RectTransformDef::At({0, 0}, {100, 100}, {100, 100}));
+        o.AddComponent<UiImage>(FrameOf("up"));
+        button = &o.AddComponent<Button>();
+        button->sprites = {FrameOf("up"), FrameOf("down")};
+        button->colors.pressed = Color(1, 1, 1, 1);
+    });
+    loop.RunFrame();
+    const Vec2 on{150, 150};
+    Draw();
+    EXPECT_EQ(At(150, 150), 0xffffffu);
+    Input::QueueDown(on);
+    loop.RunFrame();
+    Draw();
+    EXPECT_EQ(At(150, 150), 0xffff00u);  // the pressed face
+    Input::QueueMove({20, 20});
+    loop.RunFrame();
+    Draw();
+    EXPECT_EQ(At(150, 150), 0xffffffu);  // off the button while held
+    Input::QueueMove(on);
+    loop.RunFrame();
+    Input::QueueUp(on);
+    loop.RunFrame();
+    Draw();
+    EXPECT_EQ(At(150, 150), 0xffffffu);
+    button->interactable(false);
+    Input::QueueDown(on);
+    loop.RunFrame();
+    Draw();
+    EXPECT_NE(At(150, 150), 0xffff00u);  // a disabled button never shows it
+    Input::QueueUp(on);
+    loop.RunFrame();
 }
 
 }  // namespace

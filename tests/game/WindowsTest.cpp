@@ -1,5 +1,5 @@
-// The message window's callbacks, the windows' texts in both languages, and the help pages'
-// texts ending above their pictures.
+// The message window's callbacks, the windows' texts and labels in both languages, the ad
+// button's triangle, and the help pages' texts ending above their pictures.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,57 @@ TEST(Windows, JapaneseTextsFillTheWindowsOnAJapaneseDevice) {
     game.Frames(1);
     EXPECT_EQ(Obj("MessageWindow/Text").GetComponent<Text>()->text.rfind("広告が取得できませんでした", 0), 0u);
     SystemLanguage::Reset();
+}
+
+TEST(Windows, EveryLabelIsInTheDevicesLanguage) {
+    struct Label {
+        const char* path;
+        const char* en;
+        const char* ja;
+    };
+    const Label labels[] = {
+        {"HelpWindow/Panel/Title", "HOW TO PLAY", "あそびかた"},
+        {"HelpWindow/Panel/CloseButton/Label", "OK", "OK"},
+        {"ContinueWindow/Panel/AdButton/Label", "\u25B6 AD", "\u25B6 広告"},
+        {"ContinueWindow/Panel/CloseButton/Label", "NO THANKS", "いいえ"},
+        {"MessageWindow/Panel/OkButton/Label", "OK", "OK"},
+        {"TapToStartText", "TAP TO START", "タップでスタート"},
+    };
+    for (const char* language : {"en", "ja"}) {
+        TestGame game(360, 640, [language] { SystemLanguage::SetOverride(language); });
+        for (const Label& label : labels) {
+            GameObject* o = SceneManager::Instance().ActiveScene()->Find(std::string("Canvas/") + label.path);
+            ASSERT_NE(o, nullptr) << label.path;
+            EXPECT_EQ(o->GetComponent<Text>()->text, std::string(language) == "ja" ? label.ja : label.en) << language << " " << label.path;
+        }
+    }
+    SystemLanguage::Reset();
+}
+
+TEST(Windows, TheAdButtonsTriangleIsDrawnAndACharacterTheJapaneseFontLacksComesFromTheLatinOne) {
+    SdlFontRasterizer fonts;
+    const auto blank = [](const Image& image) {
+        for (std::size_t i = 3; i < image.rgba.size(); i += 4) {
+            if (image.rgba[i] != 0) return false;
+        }
+        return true;
+    };
+    const Image missing = fonts.RasterizeLine("\U0010FFFD", FontFamily::Japanese, 32);  // the font's box for no glyph
+    for (const FontFamily family : {FontFamily::Latin, FontFamily::Japanese}) {
+        const Image triangle = fonts.RasterizeLine("\u25B6", family, 32);
+        EXPECT_FALSE(blank(triangle));
+        EXPECT_NE(triangle.rgba, missing.rgba);
+    }
+    // IPAGothic has no \u25BA: it is DejaVu's, on the line of the Japanese text.
+    const Image latin = fonts.RasterizeLine("\u25BA", FontFamily::Latin, 32);
+    const Image borrowed = fonts.RasterizeLine("\u25BA", FontFamily::Japanese, 32);
+    ASSERT_GT(latin.width, 0);
+    EXPECT_EQ(borrowed.width, latin.width);
+    EXPECT_FALSE(blank(borrowed));
+    const Image line = fonts.RasterizeLine("\u25BA 広告", FontFamily::Japanese, 32);
+    EXPECT_EQ(line.width, latin.width + fonts.MeasureWidth(" 広告", FontFamily::Japanese, 32));
+    EXPECT_EQ(line.width, fonts.MeasureWidth("\u25BA 広告", FontFamily::Japanese, 32));
+    EXPECT_GE(line.height, fonts.RasterizeLine("広告", FontFamily::Japanese, 32).height);
 }
 
 TEST(Windows, EachHelpPagesTextEndsAboveItsPictureInBothLanguagesOnEveryScreen) {

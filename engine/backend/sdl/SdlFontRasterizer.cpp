@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/backend/sdl/SdlFontFinder.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Utf8.h"
 
 namespace {
 
@@ -31,7 +35,33 @@ Image ToImage(SDL_Surface* rendered) {
     return image;
 }
 
+FontFamily Other(FontFamily family) { return family == FontFamily::Latin ? FontFamily::Japanese : FontFamily::Latin; }
+
 }  // namespace
+
+std::vector<SdlFontRasterizer::Run> SdlFontRasterizer::Runs(std::string_view utf8, FontFamily family, int pixelSize) {
+    std::vector<Run> runs;
+    TTF_Font* own = Open(family, pixelSize);
+    if (!own) return runs;
+    TTF_Font* other = nullptr;
+    bool otherTried = false;
+    for (const Utf8::CodePoint& c : Utf8::Decode(utf8)) {
+        TTF_Font* font = own;
+        if (c.value >= 0x20 && !TTF_GlyphIsProvided32(own, static_cast<Uint32>(c.value))) {
+            // A character the family's font lacks (IPAGothic has no ►) is taken
+            // from the other family's font when that one has it.
+            if (!otherTried) {
+                otherTried = true;
+                const Face& face = FaceOf(Other(family));
+                if (!face.failed && !face.file.empty()) other = Open(Other(family), pixelSize);
+            }
+            if (other && TTF_GlyphIsProvided32(other, static_cast<Uint32>(c.value))) font = other;
+        }
+        if (runs.empty() || runs.back().font != font) runs.push_back({font, std::string()});
+        runs.back().utf8.append(utf8.substr(c.offset, c.length));
+    }
+    return runs;
+}
 
 SdlFontRasterizer::SdlFontRasterizer(SdlFontFiles files) {
     faces_[Index(FontFamily::Latin)].file = std::move(files.latin);
@@ -90,11 +120,14 @@ TTF_Font* SdlFontRasterizer::Open(FontFamily family, int pixelSize) {
 }
 
 int SdlFontRasterizer::MeasureWidth(std::string_view utf8, FontFamily family, int pixelSize) {
-    TTF_Font* font = Open(family, pixelSize);
-    int w = 0;
-    int h = 0;
-    if (!font || utf8.empty() || TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h) != 0) return 0;
-    return w;
+    if (utf8.empty()) return 0;
+    int total = 0;
+    for (const Run& run : Runs(utf8, family, pixelSize)) {
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(run.font, run.utf8.c_str(), &w, &h) == 0) total += w;
+    }
+    return total;
 }
 
 int SdlFontRasterizer::LineHeight(FontFamily family, int pixelSize) {
@@ -103,11 +136,40 @@ int SdlFontRasterizer::LineHeight(FontFamily family, int pixelSize) {
 }
 
 Image SdlFontRasterizer::RasterizeLine(std::string_view utf8, FontFamily family, int pixelSize) {
-    TTF_Font* font = Open(family, pixelSize);
-    if (!font || utf8.empty()) return {};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return {};
-    Image image = ToImage(rendered);
-    SDL_FreeSurface(rendered);
-    return image;
+    TTF_Font* own = Open(family, pixelSize);
+    if (!own || utf8.empty()) return {};
+    const std::vector<Run> runs = Runs(utf8, family, pixelSize);
+    if (runs.size() == 1 && runs[0].font == own) {
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(own, runs[0].utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) return {};
+        Image image = ToImage(rendered);
+        SDL_FreeSurface(rendered);
+        return image;
+    }
+    // Runs of two fonts on one baseline: as tall as the family's font, or taller where the
+    // other font reaches higher or lower.
+    int ascent = TTF_FontAscent(own);
+    int descent = -TTF_FontDescent(own);
+    for (const Run& run : runs) {
+        ascent = std::max(ascent, TTF_FontAscent(run.font));
+        descent = std::max(descent, -TTF_FontDescent(run.font));
+    }
+    std::vector<std::pair<Image, int>> pieces;  // picture, its top below the line's top
+    int width = 0;
+    for (const Run& run : runs) {
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) continue;
+        pieces.emplace_back(ToImage(rendered), ascent - TTF_FontAscent(run.font));
+        SDL_FreeSurface(rendered);
+        width += pieces.back().first.width;
+    }
+    int height = std::max(1, ascent + descent);
+    for (const auto& [piece, top] : pieces) height = std::max(height, top + piece.height);
+    Image line(width, height);
+    int x = 0;
+    for (const auto& [piece, top] : pieces) {
+        line.Blit(piece, x, top);
+        x += piece.width;
+    }
+    return line;
 }

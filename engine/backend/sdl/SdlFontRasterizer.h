@@ -2,11 +2,15 @@
 // The FontRasterizer on SDL_ttf: one font file per family, found through fontconfig
 // (SdlFontFinder) when first needed, opened once per pixel size. A family whose font cannot
 // be found or opened logs one error naming what is missing, and its text draws nothing.
+// A character that the family's font lacks is drawn with the other family's font when that
+// one has it (IPAGothic has no ►), on the same baseline.
 // Needs no window or display.
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/ui/FontRasterizer.h"
 
@@ -38,6 +42,13 @@ private:
         bool looked = false;  // found (or failed) already
         bool failed = false;  // reported; draws nothing
     };
+    // A stretch of the text drawn with one font.
+    struct Run {
+        _TTF_Font* font;
+        std::string utf8;
+    };
+    // The text in runs of the font each character is drawn with (empty without a font).
+    std::vector<Run> Runs(std::string_view utf8, FontFamily family, int pixelSize);
     Face& FaceOf(FontFamily family);
     _TTF_Font* Open(FontFamily family, int pixelSize);
     void Fail(FontFamily family, const std::string& why);

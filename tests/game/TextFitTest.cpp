@@ -1,0 +1,245 @@
+// Every text the game shows fits its label, in English and Japanese, on a small phone, the
+// reference screen and a tablet, with the real fonts; and the two tools behind it: a label
+// shrinking to fit, and the outline around glyphs.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/SdlFontRasterizer.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/LocalClock.h"
+#include "engine/platform/SystemLanguage.h"
+#include "engine/ui/FontRasterizer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+#include "game/services/InHouseAdsModel.h"
+#include "game/ui/LocalizationManager.h"
+#include "game/ui/ScoreTextBehaviour.h"
+#include "game/ui/UiController.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+GameObject& Obj(const std::string& path) { return *SceneManager::Instance().ActiveScene()->Find(path); }
+
+std::string PathOf(const GameObject& o) {
+    return o.parent() ? PathOf(*o.parent()) + "/" + o.name() : o.name();
+}
+
+// The words of a Latin text, split at spaces and line feeds.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// A label fits when its lines together are no taller than its box, each line is no wider
+// than it, and a Latin text was broken only between words.
+void ExpectFits(Text& label, const std::string& where) {
+    const RectF box = label.rectTransform()->ScreenRect();
+    const std::vector<TextLine>& lines = label.Lines();
+    ASSERT_FALSE(lines.empty()) << where;
+    const FontFamily family = FontRasterizer::FamilyFor(label.text);
+    const int lineHeight = FontRasterizer::Get()->LineHeight(family, label.fontPx());
+    const float height = static_cast<float>(label.lineStepPx()) * static_cast<float>(lines.size() - 1) + static_cast<float>(lineHeight);
+    EXPECT_LE(height, box.h + 0.5f) << where << ": \"" << label.text << "\" in " << lines.size() << " lines at " << label.fontPx() << " px";
+    std::vector<std::string> laidWords;
+    for (const TextLine& line : lines) {
+        EXPECT_LE(static_cast<float>(line.widthPx), box.w + 0.5f) << where << ": \"" << line.utf8 << "\"";
+        for (const std::string& w : Words(line.utf8)) laidWords.push_back(w);
+    }
+    if (family == FontFamily::Latin) {
+        EXPECT_EQ(laidWords, Words(label.text)) << where << ": a word was broken";
+    }
+}
+
+// Every label with a text on the active objects of the scene.
+void ExpectAllShownFit(const std::string& situation) {
+    std::vector<GameObject*> stack;
+    for (const auto& root : SceneManager::Instance().ActiveScene()->roots()) stack.push_back(root.get());
+    int checked = 0;
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& child : o->children()) stack.push_back(child.get());
+        Text* label = o->GetComponent<Text>();
+        if (!label || !label->enabled || label->text.empty() || !label->rectTransform()) continue;
+        ExpectFits(*label, situation + ": " + PathOf(*o));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << situation;
+}
+
+struct Screen {
+    int w, h;
+};
+
+}  // namespace
+
+TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
+    FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
+    const LocalDateTime installed{2026, 12, 1, 10, 0, 0};
+    for (const char* language : {"en", "ja"}) {
+        for (const Screen screen : {Screen{360, 640}, Screen{450, 800}, Screen{768, 1024}}) {
+            SCOPED_TRACE(testing::Message() << language << " " << screen.w << "x" << screen.h);
+            LocalClock::Fix(installed);
+            TestGame game(screen.w, screen.h, [language] {
+                SystemLanguage::SetOverride(language);
+                SavedProgress(4, 4)();
+            });
+            game.WaitForPanel();
+            ExpectAllShownFit("stage select");
+            auto& score = *Obj("ScoreText").GetComponent<ScoreTextBehaviour>();
+            for (const int depth : {0, 43}) {  // "LEVEL:4" and the longest depth, 1 / 8,796,093,022,208
+                score.SetScoreText(20, depth);
+                ExpectFits(*Obj("ScoreText").GetComponent<Text>(), "score at depth " + std::to_string(depth));
+            }
+
+            ASSERT_TRUE(game.Click("HelpButton"));
+            game.Frames(60);
+            ExpectAllShownFit("help");
+            ASSERT_TRUE(game.Click("HelpWindow/CloseButton"));
+            game.Frames(60);
+
+            auto& ui = *Obj("UiController").GetComponent<UiController>();
+            ui.ShowContinueWindow();
+            game.Frames(60);
+            ExpectAllShownFit("continue");
+            ui.ShowMessageWindow(LocalizationManager::ERROR_1, nullptr, nullptr);
+            game.Frames(60);
+            ExpectAllShownFit("continue and message");
+            ASSERT_TRUE(game.Click("MessageWindow/CloseButton"));
+            Obj("ContinueWindow").SetActive(false);
+
+            // Both apps of the in-house window: due a day after they were first listed.
+            auto& model = *Obj("InHouseAdsWindow").GetComponent<InHouseAdsModel>();
+            model.draw = [] { return 0; };
+            ASSERT_FALSE(model.IsShowInHouseAd());  // lists them
+            LocalClock::Fix(LocalDateTime::FromSeconds(installed.ToSeconds() + 2 * InHouseAdsModel::_SHOW_INTERVAL_TIME));
+            for (int index = 0; index < 2; ++index) {
+                ASSERT_TRUE(model.IsShowInHouseAd());
+                ASSERT_EQ(model.ShowAdIndex(), index);
+                model.Show(nullptr);
+                game.Frames(60);
+                ExpectAllShownFit("in-house " + std::to_string(index));
+                ASSERT_TRUE(game.Click("InHouseAdsWindow/CloseButton"));
+                game.Frames(30);
+            }
+            LocalClock::Fix(std::nullopt);
+        }
+    }
+    SystemLanguage::Reset();
+    LocalizationManager::ResetForTests();
+    FontRasterizer::Set(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Shrinking to fit and the outline, on a font whose every character is a px x px block.
+
+namespace {
+
+class SquareFont : public FontRasterizer {
+public:
+    int MeasureWidth(std::string_view utf8, FontFamily, int px) override {
+        return static_cast<int>(Utf8::Decode(utf8).size()) * px;
+    }
+    int LineHeight(FontFamily, int px) override { return px; }
+    Image RasterizeLine(std::string_view utf8, FontFamily family, int px) override {
+        Image image(MeasureWidth(utf8, family, px), px);
+        for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = 255;
+        return image;
+    }
+};
+
+struct FitFixture : ::testing::Test {
+    std::unique_ptr<TestGame> game;
+    void SetUp() override {
+        game = std::make_unique<TestGame>();
+        FontRasterizer::Set(std::make_unique<SquareFont>());
+    }
+    void TearDown() override {
+        FontRasterizer::Set(nullptr);
+        game.reset();
+    }
+    Text& Label(const std::string& utf8, Vec2 size, float fontSize, float minFontSize) {
+        GameObject& o = SceneManager::Instance().ActiveScene()->CreateObject("FitLabel", &Obj("Canvas"));
+        o.AddComponent<RectTransform>(RectTransformDef::At({0.5f, 0.5f}, {0, 0}, size));
+        Text& text = o.AddComponent<Text>(utf8);
+        text.fontSize = fontSize;
+        text.minFontSize = minFontSize;
+        return text;
+    }
+};
+
+}  // namespace
+
+TEST_F(FitFixture, ALabelTakesTheLargestWholePixelSizeThatFitsButNotBelowItsMinimum) {
+    struct Case {
+        const char* text;
+        Vec2 box;
+        float size, min;
+        int px;
+        std::size_t lines;
+    };
+    for (const Case c : {
+             Case{"てぃっかぼしゅーてぃんぐ", {300, 44}, 30, 18, 25, 1},  // 12 cells: 25 px fill 300 exactly
+             Case{"てぃっかぼしゅーてぃんぐ", {300, 44}, 30, 28, 28, 2},  // the minimum wins: two lines, too tall
+             Case{"てぃっかぼしゅーてぃんぐ", {300, 44}, 30, 0, 30, 2},   // no fitting
+             Case{"てぃっかぼしゅーてぃんぐ", {300, 60}, 30, 10, 30, 2},  // two lines of 30 fit in 60
+             Case{"AB CD EF", {130, 60}, 40, 10, 26, 2},                  // two lines of "AB CD" / "EF" at 26 px
+             Case{"ABCDEFGH", {100, 100}, 20, 5, 12, 1},                  // a word is not broken to fit
+             Case{"OK", {200, 56}, 26, 15, 26, 1},                        // fits as it is
+         }) {
+        Text& label = Label(c.text, c.box, c.size, c.min);
+        game->Frames(1);
+        EXPECT_EQ(label.fontPx(), c.px) << c.text << " in " << c.box.x << "x" << c.box.y << " min " << c.min;
+        EXPECT_EQ(label.Lines().size(), c.lines) << c.text << " in " << c.box.x << "x" << c.box.y << " min " << c.min;
+        SceneManager::Instance().ActiveScene()->Destroy(label.gameObject());
+        game->Frames(1);
+    }
+}
+
+TEST_F(FitFixture, ALongerTextShrinksAndAShorterOneGrowsBackInTheSameLabel) {
+    Text& label = Label("LEVEL:1", {420, 60}, 36, 20);
+    label.wrap = false;  // as the score text: one line
+    game->Frames(1);
+    EXPECT_EQ(label.fontPx(), 36);
+    label.text = "1 / 8,796,093,022,208";  // 21 cells in 420
+    EXPECT_EQ(label.fontPx(), 20);
+    label.text = "1 / 1,024";
+    EXPECT_EQ(label.fontPx(), 36);
+}
+
+TEST(Outline, SurroundsTheGlyphsWithTheOutlineColourAndKeepsTheGlyphsWhite) {
+    Image glyphs(4, 2);  // a 2x2 white square at x 1..2, coverage 1; the rest empty
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 1; x <= 2; ++x) {
+            std::uint8_t* p = glyphs.Pixel(x, y);
+            p[0] = p[1] = p[2] = p[3] = 255;
+        }
+    }
+    const Image out = FontRasterizer::WithOutline(glyphs, 2, Color(0, 0, 0, 1));
+    ASSERT_EQ(out.width, 8);
+    ASSERT_EQ(out.height, 6);
+    const auto at = [&](int x, int y) { return out.Pixel(x, y); };
+    EXPECT_EQ(at(3, 2)[0], 255);  // a glyph pixel, moved by the radius: white, opaque
+    EXPECT_EQ(at(3, 2)[3], 255);
+    EXPECT_EQ(at(2, 2)[0], 0);  // beside it: the outline, black, opaque
+    EXPECT_EQ(at(2, 2)[3], 255);
+    EXPECT_EQ(at(1, 2)[3], 255);  // two pixels out, still inside the radius
+    EXPECT_EQ(at(3, 0)[3], 255);  // two above
+    EXPECT_EQ(at(0, 2)[3], 0);    // three out: nothing
+    EXPECT_LT(at(1, 0)[3], 255);  // the disc's corner is rounded off
+    // A half-transparent outline colour keeps the glyphs as they are.
+    const Image soft = FontRasterizer::WithOutline(glyphs, 1, Color(0, 0, 0, 0.5f));
+    EXPECT_EQ(soft.Pixel(2, 1)[3], 255);
+    EXPECT_EQ(soft.Pixel(1, 1)[3], 128);
+}

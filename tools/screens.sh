@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Screenshots of the game's screens at phone size (450x1000), in English and Japanese, into
+# docs/screens/ (docs/screens.md shows them): stage select, the help pages, play, a death,
+# the continue window and a clear. Each is a headless run of the release build with a script;
+# python3 (tools/squeeze_png.py) then deflates the pictures.
+#
+#   tools/screens.sh [BUILD_DIR]      (or ./dev screens; BUILD_DIR defaults to build/release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${1:-build/release}/app/depthrun
+out=docs/screens
+[ -x "$bin" ] || { echo "screens: no game at $bin (build it first: ./dev play or ./dev test)" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# shoot NAME LANG STORE ADS LINE...: runs the script LINE... on a data folder holding STORE
+# (a settings.json text, or empty for a first start); @ in a line stands for docs/screens/LANG-.
+shoot() {
+  local name=$1 lang=$2 store=$3 ads=$4
+  shift 4
+  local data=$work/$name-$lang
+  mkdir -p "$data"
+  [ -z "$store" ] || printf '%s\n' "$store" > "$data/settings.json"
+  printf '%s\n' "$@" | sed "s#@#$out/$lang-#g" > "$work/$name-$lang.script"
+  "$bin" --headless --screen 450x1000 --lang "$lang" --seed 7 --ads "$ads" --data-dir "$data" \
+    --script "$work/$name-$lang.script" > /dev/null 2> "$work/$name-$lang.err" ||
+    { echo "screens: $name ($lang) failed:" >&2; cat "$work/$name-$lang.err" >&2; exit 1; }
+}
+
+played='"is_showed_help": 1, "is_showed_help2": 1'
+# Run to a side from the start: press below the character, slide, hold, let go.
+run() { printf '%s\n' "down 225 150" "frames 1" "move $((225 + $1)) 150" "wait 0.9" "up"; }
+
+for lang in en ja; do
+  shoot select "$lang" "{$played}" init=never \
+    "until phase STAGE_SELECT" "wait 0.7" "screenshot @stage-select.png" "frames 1"
+  # A first start on level 3 shows all four help pages.
+  shoot help "$lang" '{"current_level": 3, "unlocked_level": 3}' init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "wait 1.5" "screenshot @help-1.png" \
+    "click HelpWindow/NextButton" "wait 1.5" "screenshot @help-2.png" \
+    "click HelpWindow/NextButton" "wait 1.5" "screenshot @help-3.png" \
+    "click HelpWindow/NextButton" "wait 1.5" "screenshot @help-4.png" "frames 1"
+  shoot play "$lang" "{\"current_level\": 4, \"unlocked_level\": 4, $played}" init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "until phase PLAY timeout 2" "wait 1.2" \
+    "screenshot @play.png" "frames 1"
+  # Level 1's start piece shows its needles; the run to the right ends on them.
+  shoot death "$lang" "{$played}" init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "until phase PLAY timeout 2" "wait 0.3" \
+    "$(run 1)" "wait 0.5" "screenshot @death.png" "frames 1"
+  shoot continue "$lang" "{\"current_level\": 3, \"unlocked_level\": 3, $played}" init=0.2,fill=1,load=0.2,length=1 \
+    "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "until phase PLAY timeout 2" "wait 2" \
+    "$(run 1)" "until phase CONTINUE timeout 5" "wait 0.6" "screenshot @continue.png" "frames 1"
+  shoot clear "$lang" "{$played}" init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "until phase PLAY timeout 2" "wait 0.3" \
+    "$(run -1)" "wait 2" "$(run -1)" "until phase CLEAR timeout 5" "wait 1.2" "screenshot @clear.png" "frames 1"
+done
+# The game writes its pixels uncompressed; what is kept in docs/ is deflated first.
+python3 tools/squeeze_png.py "$out"/*.png > /dev/null
+echo "screens: $(ls "$out"/*.png | wc -l) screenshots in $out ($(du -sk "$out" | cut -f1) KB)"
