@@ -31,30 +31,17 @@ namespace {
 
 using GC = GameController;
 
-GameObject& Obj(const char* path) { return *SceneManager::Instance().ActiveScene()->Find(path); }
-template <class T>
-T& Get(const char* path) {
-    return *Obj(path).GetComponent<T>();
-}
-
-void IntoPlay(TestGame& game) {
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
-    game.WaitForPanel();
-    game.Tap(100, 500);
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
-    game.Frames(2);
-}
 
 // The character's drawn centre on screen, through the real main camera.
 Vec2 DrawnCentreOnScreen(int w, int h) {
-    const Vec3 feet = Obj("Player").transform().drawnPosition();
-    return Get<Camera>("MainCamera").WorldToScreenPoint({feet.x, feet.y + InputBehaviour::_DRAWN_CENTRE_Y, feet.z},
+    const Vec3 feet = SceneObject("Player").transform().drawnPosition();
+    return SceneComponent<Camera>("MainCamera").WorldToScreenPoint({feet.x, feet.y + InputBehaviour::_DRAWN_CENTRE_Y, feet.z},
                                                         {static_cast<float>(w), static_cast<float>(h)});
 }
 
 bool Standing(const PlayerBehaviour& player) {
     return !player.IsJump() && player.State() == PlayerBehaviour::IDLE &&
-           std::fabs(Get<Rigidbody2D>("Player").velocity().y) < 1e-3f;
+           std::fabs(SceneComponent<Rigidbody2D>("Player").velocity().y) < 1e-3f;
 }
 
 }  // namespace
@@ -76,7 +63,7 @@ TEST(Feedback, APressWithinTheFingerSquareAroundTheCharacterJumps) {
     for (const auto& [w, h] : {std::pair{450, 800}, std::pair{1080, 1920}}) {
         TestGame game(w, h, SavedProgress(1, 1));
         IntoPlay(game);
-        auto& player = Get<PlayerBehaviour>("Player");
+        auto& player = SceneComponent<PlayerBehaviour>("Player");
         const float half = 0.5f * InputBehaviour::JumpTargetPixels({static_cast<float>(w), static_cast<float>(h)});
         EXPECT_NEAR(half, w == 450 ? 24.0f : 57.6f, 1e-3f);
         for (const Case& c : cases) {
@@ -87,7 +74,7 @@ TEST(Feedback, APressWithinTheFingerSquareAroundTheCharacterJumps) {
             game.Frames(1);
             Input::QueueUp();
             game.Frames(4);
-            const bool jumped = player.IsJump() || Get<Rigidbody2D>("Player").velocity().y > 1.0f;
+            const bool jumped = player.IsJump() || SceneComponent<Rigidbody2D>("Player").velocity().y > 1.0f;
             EXPECT_EQ(jumped, c.jumps) << w << "x" << h << " at (" << c.dx << ", " << c.dy << ") halves of " << half << " px";
         }
     }
@@ -96,23 +83,23 @@ TEST(Feedback, APressWithinTheFingerSquareAroundTheCharacterJumps) {
 TEST(Feedback, TheCharacterIsDrawnNearerThanTheLogoAndTheStageThroughAContinue) {
     TestGame game(450, 1000, SavedProgress(3, 3));
     IntoPlay(game);
-    auto& player = Get<PlayerBehaviour>("Player");
-    ASSERT_FALSE(Obj("Logos").children().empty());
+    auto& player = SceneComponent<PlayerBehaviour>("Player");
+    ASSERT_FALSE(SceneObject("Logos").children().empty());
     const auto nearestOtherZ = [] {
         float z = 1e9f;
         for (const char* root : {"Logos", "DummyPlayers"}) {
-            for (const auto& child : Obj(root).children()) z = std::min(z, child->transform().position().z);
+            for (const auto& child : SceneObject(root).children()) z = std::min(z, child->transform().position().z);
         }
         return z;
     };
-    EXPECT_LT(Obj("Player").transform().position().z, nearestOtherZ());
+    EXPECT_LT(SceneObject("Player").transform().position().z, nearestOtherZ());
     player.IsDead(true);
     ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
     game.gc().IsContinuing(true);
     for (int i = 0; i < 200 && game.gc().Phase() == GC::CONTINUE; ++i) {
         game.Frames(1);
-        ASSERT_LT(Obj("Player").transform().position().z, nearestOtherZ()) << "frame " << i << " of the continue";
-        ASSERT_LT(Obj("Player").transform().position().z, Define::Z_ORDER_MAIN_STAGE_BLOCKS);
+        ASSERT_LT(SceneObject("Player").transform().position().z, nearestOtherZ()) << "frame " << i << " of the continue";
+        ASSERT_LT(SceneObject("Player").transform().position().z, Define::Z_ORDER_MAIN_STAGE_BLOCKS);
     }
 }
 
@@ -120,28 +107,28 @@ TEST(Feedback, ADeathFlashesShakesAndThrowsSparksThenTheCameraIsBackWhereItFollo
     TestGame game(450, 800, SavedProgress(3, 3));
     IntoPlay(game);
     game.Frames(30);
-    auto& flash = Get<SpriteRenderer>("MainCamera/DeathFlash");
-    auto& sparks = Get<ParticleSystem>("DeathSparks");
-    auto& follow = Get<MainCameraBehaviour>("MainCamera");
+    auto& flash = SceneComponent<SpriteRenderer>("MainCamera/DeathFlash");
+    auto& sparks = SceneComponent<ParticleSystem>("DeathSparks");
+    auto& follow = SceneComponent<MainCameraBehaviour>("MainCamera");
     EXPECT_FALSE(flash.enabled);
-    Get<PlayerBehaviour>("Player").IsDead(true);
+    SceneComponent<PlayerBehaviour>("Player").IsDead(true);
     game.Frames(1);
     EXPECT_TRUE(flash.enabled);
     EXPECT_GT(flash.color.a, 0.5f);
     EXPECT_TRUE(sparks.isPlaying() || sparks.particleCount() > 0);
-    const Vec3 at = Obj("Player").transform().position();
-    EXPECT_NEAR(Obj("DeathSparks").transform().position().x, at.x, 0.5f);
-    EXPECT_NEAR(Obj("DeathSparks").transform().position().y, at.y, 0.5f);
+    const Vec3 at = SceneObject("Player").transform().position();
+    EXPECT_NEAR(SceneObject("DeathSparks").transform().position().x, at.x, 0.5f);
+    EXPECT_NEAR(SceneObject("DeathSparks").transform().position().y, at.y, 0.5f);
     float largest = 0.0f;
     for (int i = 0; i < 15; ++i) {  // 0.25 s: shaking
-        largest = std::max(largest, std::fabs(Obj("MainCamera").transform().position().x - follow.TargetPosX()));
+        largest = std::max(largest, std::fabs(SceneObject("MainCamera").transform().position().x - follow.TargetPosX()));
         game.Frames(1);
     }
     EXPECT_GT(largest, 0.02f);
     EXPECT_LE(largest, CameraShakeBehaviour::_AMPLITUDE);
     EXPECT_FALSE(flash.enabled);  // 0.15 s is long over
     game.Frames(10);
-    EXPECT_EQ(Obj("MainCamera").transform().position().x, follow.TargetPosX());  // exactly, not nearly
+    EXPECT_EQ(SceneObject("MainCamera").transform().position().x, follow.TargetPosX());  // exactly, not nearly
     EXPECT_GT(sparks.particleCount(), 0);
 }
 
@@ -191,8 +178,8 @@ TEST(Feedback, AClearShowsTheBannerWithTheBurstsAndFiresTheCrackersInView) {
         TestGame game(w, h, SavedProgress(1, 1));
         IntoPlay(game);
         game.Frames(30);
-        auto& banner = Get<ClearBannerBehaviour>("ClearBannerCanvas");
-        EXPECT_FALSE(Obj("ClearBannerCanvas/ClearBanner").activeSelf());
+        auto& banner = SceneComponent<ClearBannerBehaviour>("ClearBannerCanvas");
+        EXPECT_FALSE(SceneObject("ClearBannerCanvas/ClearBanner").activeSelf());
         game.gc().NextPhase(GC::CLEAR);
         ASSERT_TRUE(game.RunUntilPhase(GC::CLEAR, 5));
         const double began = Time::Now();
@@ -200,13 +187,13 @@ TEST(Feedback, AClearShowsTheBannerWithTheBurstsAndFiresTheCrackersInView) {
         EXPECT_FALSE(banner.IsShown());
         game.RunUntil([&] { return Time::Now() - began >= 1.2; });
         EXPECT_TRUE(banner.IsShown());
-        EXPECT_EQ(Get<Text>("ClearBannerCanvas/ClearBanner/Text").text, "CLEAR!");
-        EXPECT_FLOAT_EQ(Obj("ClearBannerCanvas/ClearBanner").transform().localScale().x, 1.0f);
+        EXPECT_EQ(SceneComponent<Text>("ClearBannerCanvas/ClearBanner/Text").text, "CLEAR!");
+        EXPECT_FLOAT_EQ(SceneObject("ClearBannerCanvas/ClearBanner").transform().localScale().x, 1.0f);
         // Both crackers stand in the camera's view, beside the character.
-        const RectF view = Get<Camera>("MainCamera").WorldRect({static_cast<float>(w), static_cast<float>(h)});
-        const Vec3 player = Obj("Player").transform().position();
+        const RectF view = SceneComponent<Camera>("MainCamera").WorldRect({static_cast<float>(w), static_cast<float>(h)});
+        const Vec3 player = SceneObject("Player").transform().position();
         for (const char* name : {"CrackerLeft", "CrackerRight"}) {
-            const Vec3 p = Obj(name).transform().position();
+            const Vec3 p = SceneObject(name).transform().position();
             EXPECT_GT(p.x, view.x + 1.0f) << name;
             EXPECT_LT(p.x, view.x + view.w - 1.0f) << name;
             EXPECT_GT(p.y, view.y + 1.0f) << name;
@@ -214,7 +201,7 @@ TEST(Feedback, AClearShowsTheBannerWithTheBurstsAndFiresTheCrackersInView) {
             EXPECT_LE(std::fabs(p.x - player.x), 7.0f) << name;
             EXPECT_LE(std::fabs(p.y - player.y), 3.0f) << name;
             bool fired = false;
-            for (const auto& burst : Obj(name).children()) fired = fired || burst->GetComponent<ParticleSystem>()->particleCount() > 0;
+            for (const auto& burst : SceneObject(name).children()) fired = fired || burst->GetComponent<ParticleSystem>()->particleCount() > 0;
             EXPECT_TRUE(fired) << name;
         }
         game.gc().ToEntryPhase(0.1f, false);  // the diamond does this at a real clear
@@ -227,8 +214,8 @@ TEST(Feedback, AClearShowsTheBannerWithTheBurstsAndFiresTheCrackersInView) {
 TEST(Feedback, TheContinueIsDrawnDownThenRisingThenGlidingWhileItsStateKeepsItsOldSteps) {
     TestGame game(450, 800, SavedProgress(3, 3));
     IntoPlay(game);
-    auto& player = Get<PlayerBehaviour>("Player");
-    auto& anim = Get<Animator>("Player");
+    auto& player = SceneComponent<PlayerBehaviour>("Player");
+    auto& anim = SceneComponent<Animator>("Player");
     player.IsDead(true);
     ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
     EXPECT_EQ(anim.GetInteger("state"), PlayerBehaviour::DEAD);

@@ -22,20 +22,6 @@ namespace {
 
 using GC = GameController;
 
-GameObject& Obj(const char* path) { return *SceneManager::Instance().ActiveScene()->Find(path); }
-template <class T>
-T& Get(const char* path) {
-    return *Obj(path).GetComponent<T>();
-}
-
-void IntoPlay(TestGame& game) {
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
-    game.WaitForPanel();
-    game.Tap(100, 500);
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
-    game.Frames(2);
-}
-
 }  // namespace
 
 TEST(PlayField, TheHandOverKeepsTheOffsetFromTheRoundedColumn) {
@@ -46,68 +32,68 @@ TEST(PlayField, TheHandOverKeepsTheOffsetFromTheRoundedColumn) {
         TestGame game(450, 800, SavedProgress(1, 1));
         IntoPlay(game);
         const Vec2 next = StageManager::Instance().GetStartPos(1, 1);
-        Get<PlayerBehaviour>("Player").SetPos({c.x, -100});
+        SceneComponent<PlayerBehaviour>("Player").SetPos({c.x, -100});
         game.gc().GoToNextDepth();
-        EXPECT_NEAR(Obj("Player").transform().position().x, next.x + c.offset, 1e-4f) << c.x;
-        EXPECT_NEAR(Obj("Player").transform().position().y, next.y, 1e-4f);
+        EXPECT_NEAR(SceneObject("Player").transform().position().x, next.x + c.offset, 1e-4f) << c.x;
+        EXPECT_NEAR(SceneObject("Player").transform().position().y, next.y, 1e-4f);
     }
 }
 
 TEST(PlayField, TheCameraTargetsTheRoundedColumnAndEasesThere) {
     TestGame game(450, 800, SavedProgress(1, 1));
     IntoPlay(game);
-    auto& camera = Get<MainCameraBehaviour>("MainCamera");
+    auto& camera = SceneComponent<MainCameraBehaviour>("MainCamera");
     for (const auto& [x, target] : {std::pair{44.5f, 44.0f}, std::pair{45.5f, 46.0f}, std::pair{18.4f, 18.0f}}) {
-        Get<PlayerBehaviour>("Player").SetPos({x, -90});
+        SceneComponent<PlayerBehaviour>("Player").SetPos({x, -90});
         game.gc().PrepareNextDepth();
         EXPECT_EQ(camera.TargetPosX(), target) << x;
     }
     camera.SetTargetPosX(19.0f);  // one unit away from the column centre 18
     Time::SetScale(1.0f);
     game.Frames(1);
-    EXPECT_NEAR(Obj("MainCamera").transform().position().x, 18.0f + 1.0f / 6.0f, 1e-4f);
+    EXPECT_NEAR(SceneObject("MainCamera").transform().position().x, 18.0f + 1.0f / 6.0f, 1e-4f);
     game.Frames(60);
-    EXPECT_EQ(Obj("MainCamera").transform().position().x, 19.0f);  // snapped once within 0.01
+    EXPECT_EQ(SceneObject("MainCamera").transform().position().x, 19.0f);  // snapped once within 0.01
 }
 
 TEST(PlayField, TheCameraFollowsDownOnlyExceptDuringAContinue) {
     TestGame game(450, 800, SavedProgress(3, 3));
     IntoPlay(game);
-    auto& body = Get<Rigidbody2D>("Player");
-    const float startY = Obj("MainCamera").transform().position().y;
+    auto& body = SceneComponent<Rigidbody2D>("Player");
+    const float startY = SceneObject("MainCamera").transform().position().y;
     body.velocity({0, 8});  // a jump: the camera does not follow up
     game.Frames(10);
-    EXPECT_EQ(Obj("MainCamera").transform().position().y, startY);
-    Get<PlayerBehaviour>("Player").IsDead(true);
+    EXPECT_EQ(SceneObject("MainCamera").transform().position().y, startY);
+    SceneComponent<PlayerBehaviour>("Player").IsDead(true);
     ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
     game.gc().IsContinuing(true);  // as a watched rewarded ad does
     game.Frames(150);              // 2.5 s into the continue: risen 20 units
-    EXPECT_GT(Obj("MainCamera").transform().position().y, startY + 10.0f);
+    EXPECT_GT(SceneObject("MainCamera").transform().position().y, startY + 10.0f);
 }
 
 TEST(PlayField, TheContinueRisesGlidesOverTheStartColumnAndPlaysOn) {
     TestGame game(450, 800, SavedProgress(3, 3));
     IntoPlay(game);
-    auto& player = Get<PlayerBehaviour>("Player");
+    auto& player = SceneComponent<PlayerBehaviour>("Player");
     game.Frames(60);  // standing on the start piece
     const Vec2 start = StageManager::Instance().GetStartPos(3, 0);
     player.SetPos({start.x + 6.5f, start.y - 15.5f});  // just above the right chute's needles, 17 rows down
     game.Frames(1);
     player.IsDead(true);
     ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
-    const Vec3 died = Obj("Player").transform().position();
+    const Vec3 died = SceneObject("Player").transform().position();
     game.gc().IsContinuing(true);
     game.Frames(2);
     ASSERT_TRUE(player.IsContinue());
     const double began = Time::Now();
     game.RunUntil([&] { return Time::Now() - began >= 2.2; });
-    EXPECT_NEAR(Obj("Player").transform().position().y, died.y + 20.0f, 0.05f);  // risen, not yet moved sideways
-    EXPECT_NEAR(Obj("Player").transform().position().x, died.x, 0.05f);
+    EXPECT_NEAR(SceneObject("Player").transform().position().y, died.y + 20.0f, 0.05f);  // risen, not yet moved sideways
+    EXPECT_NEAR(SceneObject("Player").transform().position().x, died.x, 0.05f);
     ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 90));
-    EXPECT_NEAR(Obj("Player").transform().position().x, start.x, 0.3f);  // over the start column
-    EXPECT_LT(Obj("Player").transform().localScale().x, 0.0f);        // it glided left
+    EXPECT_NEAR(SceneObject("Player").transform().position().x, start.x, 0.3f);  // over the start column
+    EXPECT_LT(SceneObject("Player").transform().localScale().x, 0.0f);        // it glided left
     EXPECT_FALSE(player.IsDead());
-    EXPECT_EQ(Get<Rigidbody2D>("Player").gravityScale(), PlayerBehaviour::_GRAVITY_SCALE);
+    EXPECT_EQ(SceneComponent<Rigidbody2D>("Player").gravityScale(), PlayerBehaviour::_GRAVITY_SCALE);
     EXPECT_EQ(game.gc().ContinueCount(), 0);  // the window raises it, not the motion
 }
 
@@ -115,8 +101,8 @@ TEST(PlayField, TheStickKnobFollowsTheFingerDuringPlay) {
     TestGame game(450, 800, SavedProgress(1, 1));
     IntoPlay(game);
     game.Frames(2);
-    ASSERT_TRUE(Obj("Canvas/ControllerUi").activeInHierarchy());
-    auto& knob = Get<RectTransform>("ControllerUi/TopSp");
+    ASSERT_TRUE(SceneObject("Canvas/ControllerUi").activeInHierarchy());
+    auto& knob = SceneComponent<RectTransform>("ControllerUi/TopSp");
     Input::QueueDown({300, 200});
     game.Frames(1);
     Input::QueueMove({300 - 450 * 0.25f, 200});

@@ -1,5 +1,7 @@
 #include "tests/support/TestGame.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioDevice.h"
 #include "app/ScenePoints.h"
 #include "engine/core/Random.h"
@@ -155,4 +157,18 @@ void TestGame::WaitForPanel() {
 GameController& TestGame::gc() const {
     Scene* scene = SceneManager::Instance().ActiveScene();
     return *AbstractBehaviour::FindGameController(*scene->roots().front());
+}
+
+GameObject& SceneObject(const std::string& path) {
+    GameObject* object = SceneManager::Instance().ActiveScene()->Find(path);
+    EXPECT_NE(object, nullptr) << "no object " << path;
+    return *object;
+}
+
+void IntoPlay(TestGame& game) {
+    ASSERT_TRUE(game.RunUntilPhase(GameController::STAGE_SELECT));
+    game.WaitForPanel();
+    game.Tap(100, 500);
+    ASSERT_TRUE(game.RunUntilPhase(GameController::PLAY, 5));
+    game.Frames(2);
 }

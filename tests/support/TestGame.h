@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/FrameLoop.h"
 
 class GameController;
@@ -65,3 +66,17 @@ private:
     HeadlessBackend backend_;
     FrameLoop loop_;
 };
+
+// The active scene's object at `path` (a name, or a path of names), and a component of it.
+GameObject& SceneObject(const std::string& path);
+template <class T>
+T& SceneComponent(const std::string& path);
+
+// From the first frame into play: stage select, its wipe, a tap on the open screen, then two
+// frames of play.
+void IntoPlay(TestGame& game);
+
+template <class T>
+T& SceneComponent(const std::string& path) {
+    return *SceneObject(path).GetComponent<T>();
+}
