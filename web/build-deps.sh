@@ -71,12 +71,12 @@ fetch_lists() {
 # Unpacks the Debian source package $1 under src/ and prints its folder.
 unpack() {
   local package=$1 found
-  found=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name "$package-*" -print -quit)
+  found=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name "$package-[0-9]*" -print -quit)
   if [ -z "$found" ]; then
     fetch_lists
     log "apt-get source $package"
     (cd "$src_dir" && apt-get "${APT_OPTS[@]}" source -qq "$package" > /dev/null)
-    found=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name "$package-*" -print -quit)
+    found=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name "$package-[0-9]*" -print -quit)
   fi
   [ -n "$found" ] || { log "apt-get source $package left no folder"; exit 1; }
   printf '%s\n' "$found"
@@ -104,12 +104,19 @@ command -v emcmake > /dev/null || { log "emcmake not found (Debian package emscr
 
 build nlohmann-json nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
 build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+# Only the TrueType driver and the antialiasing renderer (web/freetype/ftmodule.h).
+cp "$(dirname "$0")/freetype/ftmodule.h" "$(unpack freetype)/include/freetype/config/ftmodule.h"
 build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+# Only what the game uses: no joystick, haptic, HIDAPI, power or sensor subsystem, no dummy,
+# offscreen or disk drivers, and SDL's own small text converter instead of the C library's
+# iconv, whose tables for the Asian encodings would cost about 100 KB gzipped.
+build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF \
+  -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF -DSDL_SYSTEM_ICONV=OFF
 build sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # The game mixes raw samples of its own: no codec is needed.
 build sdl2_mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
-  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_OPUS=OFF \
+  -DSDL2MIXER_WAVE=OFF
 log "libraries ready in $prefix"

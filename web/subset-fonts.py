@@ -3,9 +3,11 @@
 
     web/subset-fonts.py OUT_DIR SOURCE_ROOT
 
-Writes OUT_DIR/latin.ttf (DejaVu Sans) and OUT_DIR/japanese.ttf (IPAGothic): printable ASCII,
-Latin-1, the kana, the full-width forms and every other character that appears in the game's
-sources and resources. The desktop build finds the whole fonts through fontconfig instead.
+Writes OUT_DIR/latin.ttf (DejaVu Sans) and OUT_DIR/japanese.ttf (IPAGothic): printable ASCII
+and every other character that appears in the game's sources and resources, which is every
+character the game shows. Whole blocks (Latin-1, the kana, the full-width forms) would cost a
+phone 25 KB gzipped for glyphs that no text uses; a new text brings its characters with it at
+the next build. The desktop build finds the whole fonts through fontconfig instead.
 """
 import pathlib
 import re
@@ -20,7 +22,7 @@ FONTS = {
 }
 # Where the texts a player can see come from: the game's code and the date formats.
 TEXT_GLOBS = ["game/**/*.h", "game/**/*.cpp", "engine/platform/*.cpp", "resources/**/*.json"]
-RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x3000, 0x303F), (0x3040, 0x30FF), (0xFF01, 0xFF5E)]
+RANGES = [(0x20, 0x7E)]
 # A character written as an escape in C++ ("\u25B6"), counted as the character itself.
 ESCAPE = re.compile(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})")
 

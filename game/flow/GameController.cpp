@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
 #include "game/flow/Define.h"
 #include "game/flow/Proc.h"
@@ -126,6 +127,7 @@ void GameController::_ChangePhase(int nextPhase) {
             _UnlockLevelAfter(Level());
             SaveManager::Instance().Save();
             AnalyticsManager::Instance().ReportGameClear(Level(), _continueCount);
+            Haptics::Pulse(Haptics::kClearMilliseconds);
             break;
         default:
             break;

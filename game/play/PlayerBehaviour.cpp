@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Animator.h"
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
@@ -92,6 +93,7 @@ void PlayerBehaviour::_UpdateState() {
     const Vec2 v = _rb->velocity();
     SoundManager& sound = SoundManager::Instance();
     if (_isDead) {
+        if (_state != DEAD) Haptics::Pulse(Haptics::kDeathMilliseconds);
         _state = DEAD;
     } else if (_isJump) {
         if (v.y < 0.0f) {

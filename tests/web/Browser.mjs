@@ -1,5 +1,6 @@
 // Drives headless Chromium over the DevTools protocol on a pipe, as a phone: one page,
-// emulated screen and touch, console capture, touch and mouse input and screenshots.
+// emulated screen and touch, console capture, touch and mouse input, screenshots, hiding and
+// showing the page, and Chromium's view of the page as an installable app.
 import { spawn } from 'node:child_process';
 import { EventEmitter } from 'node:events';
 import fs from 'node:fs';
@@ -123,6 +124,11 @@ export class Browser {
     this.#consoleCallbacks.push(callback);
   }
 
+  // callback(params) for each protocol event of the page's session with this method name.
+  on(method, callback) {
+    this.#events.on(method, callback);
+  }
+
   // Evaluates an expression in the page, awaiting a promise, and returns its value.
   async evaluate(expression) {
     const { result, exceptionDetails } = await this.send('Runtime.evaluate', {
@@ -188,6 +194,32 @@ export class Browser {
     }
     if (holdMs > 0) await sleep(holdMs);
     await this.touchUp();
+  }
+
+  // Hides the page as a phone does when its app goes to the background (the window is
+  // minimised: the page's visibility is "hidden" and it gets no animation frames), and shows it
+  // again.
+  async hide() {
+    await this.#setWindowState('minimized');
+    await this.waitFor(async () => (await this.evaluate('document.visibilityState')) === 'hidden',
+      { timeoutMs: 5000, what: 'the page to be hidden' });
+  }
+
+  async show() {
+    await this.#setWindowState('normal');
+    await this.waitFor(async () => (await this.evaluate('document.visibilityState')) === 'visible',
+      { timeoutMs: 5000, what: 'the page to be shown' });
+  }
+
+  // What keeps the page from being installed as an app, as Chromium's install check sees it
+  // (an empty list: installable), and its web app manifest: { url, errors, data }.
+  async installabilityErrors() {
+    const { installabilityErrors } = await this.send('Page.getInstallabilityErrors');
+    return installabilityErrors.map((e) => e.errorId);
+  }
+
+  async appManifest() {
+    return this.send('Page.getAppManifest');
   }
 
   async click(x, y) {
@@ -280,6 +312,11 @@ export class Browser {
     } finally {
       this.#events.off('Page.loadEventFired', onLoad);
     }
+  }
+
+  async #setWindowState(windowState) {
+    const { windowId } = await this.send('Browser.getWindowForTarget');
+    await this.send('Browser.setWindowBounds', { windowId, bounds: { windowState } }, { session: false });
   }
 
   async #touchEvent(type, touchPoints) {

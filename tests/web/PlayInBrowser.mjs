@@ -1,16 +1,21 @@
 // The browser build played the way a person plays it on a phone: a 390×844 screen at 3×,
-// by touch (and one mouse click). From a fresh profile it taps through the help, plays
-// level 1 by dragging, reaches the diamond, and then reloads the page to see level 2 still
-// unlocked. Along the way it checks the canvas size, the screenshots, that sound starts
-// with the first touch, and the game's own trace (phases, windows, sounds), which the page
-// prints to its console. A second phone checks the language and turning the screen.
+// by touch (and one mouse click). From a fresh profile it checks that Chromium finds an
+// installable app with its service worker ready, stops the server and reloads: offline, it
+// taps through the help, plays level 1 by dragging and reaches the diamond. It hides the page
+// and shows it again (the game pauses, saves and goes on), serves the site again and reloads to
+// see level 2 still unlocked, then serves a new build at the same address, which replaces the
+// cache and keeps the progress. Along the way it checks the canvas size, the screenshots, that
+// sound starts with the first touch, and the game's own trace (phases, windows, sounds), which
+// the page prints to its console. A second phone checks the language and turning the screen.
 //
 //   node tests/web/PlayInBrowser.mjs SITE_DIR      (built by ./dev web --build-only)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { Browser } from './Browser.mjs';
-import { distinctColours } from './Png.mjs';
+import os from 'node:os';
+import zlib from 'node:zlib';
+import { decodePng, distinctColours } from './Png.mjs';
 import { serve } from '../../web/serve.mjs';
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3 };
@@ -196,12 +201,178 @@ async function playsLevelOne(browser, trace) {
   }
   const saved = trace.events().find((e) => e.ev === 'save' && e.frame >= clear.frame);
   assert.ok(saved, 'the clear is saved at once: a page may be closed at any moment');
+  assert.deepEqual(await browser.evaluate('window.vibrations'), [60], 'the clear is felt: one short vibration');
   await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 20000);
   await sleep(300);
   await shot(browser, '4-level-2');
   const last = trace.events().at(-1);
   console.log(`browser: ${last.frame} frames in ${last.t.toFixed(1)} s of game time, ` +
     `${(last.frame / last.t).toFixed(0)} frames per second with this machine's software WebGL`);
+}
+
+// Chromium's own install check finds nothing missing, the manifest says what the home screen
+// shows, the icons are there at their sizes, and the service worker has filled its cache with
+// the site's files as the page gets them (unpacked, though the server sends them gzipped).
+async function isAnInstallableApp(browser, site) {
+  await browser.evaluate('navigator.serviceWorker.ready.then(() => true)');
+  await browser.waitFor(async () => (await browser.evaluate('!!navigator.serviceWorker.controller')),
+    { timeoutMs: 10000, what: 'the service worker to control the page' });
+  assert.deepEqual(await browser.installabilityErrors(), [], 'Chromium finds the page installable');
+  const { url, errors, data } = await browser.appManifest();
+  assert.deepEqual(errors, [], 'the manifest parses without a fault');
+  const manifest = JSON.parse(data);
+  assert.equal(new URL(url).pathname, '/manifest.json');
+  for (const [key, value] of Object.entries({ name: 'Depth Run', short_name: 'Depth Run', start_url: './',
+    display: 'fullscreen', orientation: 'portrait', background_color: '#0b1024', theme_color: '#0b1024' })) {
+    assert.equal(manifest[key], value, `the manifest's ${key}`);
+  }
+  const icons = manifest.icons.map((i) => `${i.sizes} ${i.purpose}`).sort();
+  assert.deepEqual(icons, ['192x192 any', '192x192 maskable', '512x512 any', '512x512 maskable']);
+  const background = [0x0b, 0x10, 0x24, 255];
+  for (const icon of manifest.icons) {
+    const image = decodePng(fs.readFileSync(path.join(site, icon.src)));
+    assert.equal(`${image.width}x${image.height}`, icon.sizes, `${icon.src} has its size`);
+    assert.ok(distinctColours(image, 5) >= 5, `${icon.src} shows the character`);
+    // A maskable icon keeps the character inside the middle circle of 40 % radius: the ring
+    // outside it, which a launcher may cut away, is all background.
+    const outside = [];
+    for (let y = 0; y < image.height; y += 4) {
+      for (let x = 0; x < image.width; x += 4) {
+        const r = Math.hypot(x + 0.5 - image.width / 2, y + 0.5 - image.height / 2);
+        const at = (y * image.width + x) * 4;
+        const pixel = [...image.rgba.subarray(at, at + 4)];
+        if (r > 0.4 * image.width && pixel.join() !== background.join()) outside.push([x, y]);
+      }
+    }
+    if (icon.purpose === 'maskable') assert.deepEqual(outside, [], `${icon.src}: nothing outside the safe zone`);
+    else assert.ok(outside.length > 0, `${icon.src}: the character fills the icon`);
+  }
+  const cached = await cacheContents(browser);
+  const build = fs.readFileSync(path.join(site, 'sw.js'), 'utf8').match(/^const BUILD = "([0-9a-f]{16})";/m);
+  assert.ok(build, 'the build wrote its hash into sw.js');
+  assert.deepEqual(Object.keys(cached), [`depthrun-${build[1]}`], 'one cache, named by the build');
+  const siteFiles = fs.readdirSync(site).filter((f) => !f.endsWith('.gz') && f !== 'sw.js');
+  assert.deepEqual(Object.keys(cached[`depthrun-${build[1]}`]).sort(), ['/', ...siteFiles.map((f) => `/${f}`)].sort(),
+    'the cache holds the site\'s files and nothing else');
+  for (const [file, { size, encoding }] of Object.entries(cached[`depthrun-${build[1]}`])) {
+    const onDisk = fs.statSync(path.join(site, file === '/' ? 'index.html' : file)).size;
+    assert.equal(size, onDisk, `the cache holds ${file} unpacked`);
+    assert.equal(encoding, null, `the cached ${file} claims no gzip`);
+  }
+  return build[1];
+}
+
+// Every cache of the page's origin: name → { path → { size, encoding } }.
+async function cacheContents(browser) {
+  return browser.evaluate(`(async () => {
+    const all = {};
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      all[name] = {};
+      for (const request of await cache.keys()) {
+        const response = await cache.match(request);
+        all[name][new URL(request.url).pathname] = {
+          size: (await response.arrayBuffer()).byteLength, encoding: response.headers.get('Content-Encoding'),
+        };
+      }
+    }
+    return all;
+  })()`);
+}
+
+// Stops the page's server, open connections included, as when the phone has no network.
+async function stopServing(server) {
+  server.closeAllConnections();
+  await new Promise((done) => server.close(done));
+}
+
+// With the server gone, a reload starts the game from the service worker's cache; what is not
+// cached fails.
+async function startsOffline(browser, trace) {
+  trace.restart();
+  await browser.reload();
+  await startsFresh(browser, trace);
+  const outside = await browser.evaluate(`fetch('not-cached.txt').then(() => 'fetched', () => 'failed')`);
+  assert.equal(outside, 'failed', 'the server is gone: a file outside the cache cannot be fetched');
+  await recordVibrations(browser);
+}
+
+// navigator.vibrate, replaced by a recorder: window.vibrations holds what the game asked for.
+async function recordVibrations(browser) {
+  await browser.evaluate(`(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+    return true;
+  })()`);
+}
+
+// A hidden page gets no animation frames: the game stops where it was, hears the pause in a
+// frame of its own and saves, its sound stops; shown again, frames and sound go on.
+async function pausesAndSavesWhenHidden(browser, trace) {
+  await sleep(300);
+  assert.equal((await audioState(browser)).state, 'running', 'the sound runs before the page is hidden');
+  const before = trace.events().length;
+  await browser.hide();
+  await browser.waitFor(() => trace.events().slice(before).some((e) => e.ev === 'save'),
+    { timeoutMs: 5000, what: 'a save once the page is hidden' });
+  await sleep(200);
+  assert.equal((await audioState(browser)).state, 'suspended', 'the sound stops while the page is hidden');
+  const hiddenFrame = trace.events().at(-1).frame;
+  await sleep(1000);
+  assert.ok(trace.events().at(-1).frame <= hiddenFrame + 1, 'no frames run while the page is hidden');
+  await browser.show();
+  await browser.waitFor(async () => (await audioState(browser)).state === 'running',
+    { timeoutMs: 5000, what: 'the sound to come back when the page is shown' });
+  // The game goes on where it was: a tap on the stage select starts level 2.
+  const shown = trace.events().length;
+  await browser.tap(...STAGE_SELECT_TAP);
+  await browser.waitFor(() => trace.events().slice(shown).some((e) => e.ev === 'phase' && e.phase === 'PLAY'),
+    { timeoutMs: 5000, what: 'level 2 to start with a tap after the page was shown again' });
+  assert.ok(trace.events().at(-1).frame > hiddenFrame + 5, 'frames run again once the page is shown');
+  assert.equal(trace.events().slice(before).find((e) => e.ev === 'level'), undefined, 'still at level 2');
+}
+
+// A second build (a changed page, so a new hash) at the same address: the first start after it
+// still plays the cached build and fetches the new one; its cache replaces the old, and the
+// next start plays the new build with the progress kept in IndexedDB.
+function makeSecondBuild(site, oldBuild) {
+  const second = fs.mkdtempSync(path.join(os.tmpdir(), 'depth-run-second-build-'));
+  fs.cpSync(site, second, { recursive: true });
+  const newBuild = [...oldBuild].reverse().join('') === oldBuild ? 'f'.repeat(16) : [...oldBuild].reverse().join('');
+  const rewrite = (file, change) => {
+    const text = change(fs.readFileSync(path.join(second, file), 'utf8'));
+    fs.writeFileSync(path.join(second, file), text);
+    fs.writeFileSync(path.join(second, `${file}.gz`), zlib.gzipSync(text));
+  };
+  rewrite('index.html', (t) => t.replace('</html>', '<!-- the second build -->\n</html>'));
+  rewrite('sw.js', (t) => t.replace(`const BUILD = "${oldBuild}";`, `const BUILD = "${newBuild}";`));
+  return { dir: second, build: newBuild };
+}
+
+async function takesANewBuild(browser, trace, second, address) {
+  trace.restart();
+  await browser.reload();
+  await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
+  // A phone's browser checks for a new sw.js when the page starts once the idle worker has
+  // stopped. Headless Chromium under DevTools keeps the worker running and did not check on a
+  // reload, so the test stops it and asks for the check, as the browser itself does.
+  await browser.send('ServiceWorker.enable');
+  const replaced = async () => JSON.stringify(Object.keys(await cacheContents(browser))) ===
+    JSON.stringify([`depthrun-${second.build}`]);
+  for (let attempt = 0; attempt < 5 && !(await replaced()); ++attempt) {
+    await browser.send('ServiceWorker.stopAllWorkers');
+    await sleep(500);
+    await browser.send('ServiceWorker.updateRegistration', { scopeURL: `${address}/` });
+    await browser.waitFor(replaced, { timeoutMs: 4000, what: 'the new cache' }).catch(() => {});
+  }
+  assert.ok(await replaced(), 'the new build\'s cache replaces the old one');
+  trace.restart();
+  await browser.reload();
+  await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
+  assert.ok(await browser.evaluate(`document.documentElement.outerHTML.includes('the second build')`),
+    'the next start plays the new build');
+  assert.equal(trace.find({ ev: 'level' })?.level, 2, 'the new build goes on at level 2');
+  await shot(browser, '7-new-build');
 }
 
 async function keepsProgressAfterAReload(browser, trace) {
@@ -232,29 +403,45 @@ async function followsTheScreenWhenTurned(browser) {
 async function main() {
   const site = process.argv[2];
   assert.ok(site && fs.existsSync(path.join(site, 'index.html')), 'usage: PlayInBrowser.mjs SITE_DIR (with index.html)');
-  const server = await serve(site);
+  let server = await serve(site);
+  const port = server.address().port;
   // Chromium's own default: a page may start sound only after a gesture, as on a phone.
   const browser = await Browser.launch(PHONE);
   const trace = new PageTrace(browser);
-  const address = `http://127.0.0.1:${server.address().port}`;
+  const address = `http://127.0.0.1:${port}`;
+  let second = null;
   try {
     await browser.goto(`${address}/?trace&seed=11`);
     await startsFresh(browser, trace);
+    const build = await isAnInstallableApp(browser, site);
+    await stopServing(server);
+    server = null;
+    await startsOffline(browser, trace);
     const englishHelp = await tapsThroughTheHelp(browser, trace);
     await playsLevelOne(browser, trace);
+    await pausesAndSavesWhenHidden(browser, trace);
+    server = await serve(site, { port });
     await keepsProgressAfterAReload(browser, trace);
+    if (process.env.DEPTHRUN_WEB_NEW_BUILD) {
+      second = makeSecondBuild(site, build);
+      await stopServing(server);
+      server = await serve(second.dir, { port });
+      await takesANewBuild(browser, trace, second, address);
+    }
     assert.deepEqual(trace.errors(), [], 'the game logged no error');
     const crashes = browser.consoleLines.filter((l) => l.startsWith('exception:'));
     assert.deepEqual(crashes, [], 'the page threw nothing');
     await followsTheBrowsersLanguage(address, englishHelp);
-    console.log(`browser: level 1 played by touch and kept across a reload (screenshots in ${SHOTS})`);
+    console.log(`browser: installable, level 1 played offline by touch, paused and saved when hidden, ` +
+      `kept across a reload (screenshots in ${SHOTS})`);
   } catch (error) {
     console.error(`browser test failed: ${error.message}`);
     console.error('last console lines:\n  ' + browser.consoleLines.slice(-15).join('\n  '));
     process.exitCode = 1;
   } finally {
     await browser.close();
-    server.close();
+    if (server) await stopServing(server);
+    if (second) fs.rmSync(second.dir, { recursive: true, force: true });
   }
 }
 

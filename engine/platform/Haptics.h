@@ -1,0 +1,12 @@
+#pragma once
+// A short vibration of the phone, where the platform has one: in the browser through
+// navigator.vibrate (where the browser has it); on the desktop and headless it does nothing.
+
+class Haptics {
+public:
+    static constexpr int kDeathMilliseconds = 120;
+    static constexpr int kClearMilliseconds = 60;
+
+    // Vibrates for `milliseconds` (clamped to 1 … 1000); returns at once.
+    static void Pulse(int milliseconds);
+};
