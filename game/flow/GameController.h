@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "game/flow/AbstractController.h"
+#include "game/flow/Phase.h"
 
 class AbstractSubController;
 class CameraController;
@@ -17,7 +18,13 @@ class GameObject;
 
 class GameController : public AbstractController {
 public:
-    enum PHASE : int { ENTRY = 0, STAGE_SELECT = 1, PLAY = 2, CONTINUE = 3, CLEAR = 4 };
+    // The phases (game/flow/Phase.h), under the controller's names.
+    using PHASE = phase::PHASE;
+    static constexpr PHASE ENTRY = phase::ENTRY;
+    static constexpr PHASE STAGE_SELECT = phase::STAGE_SELECT;
+    static constexpr PHASE PLAY = phase::PLAY;
+    static constexpr PHASE CONTINUE = phase::CONTINUE;
+    static constexpr PHASE CLEAR = phase::CLEAR;
     // "ENTRY" ... "CLEAR"; "?" for any other value.
     static const char* PhaseName(int phase);
 
