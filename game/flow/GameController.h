@@ -32,6 +32,10 @@ public:
     GameObject* cameraController = nullptr;
     GameObject* viewController = nullptr;
     GameObject* uiController = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"cameraController", cameraController}, {"viewController", viewController}, {"uiController", uiController}};
+    }
 
     int Phase() const { return _phase; }
     // Requests a phase; applied at the start of the next per-frame step (the last write wins).

@@ -1,9 +1,14 @@
 #include "game/scenes/GameScenes.h"
 
+#include <cassert>
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Wiring.h"
 #include "engine/render/Camera.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/StageBuilder.h"
@@ -77,6 +82,11 @@ void GameScenes::BuildMainScene(Scene& scene) {
     gc.cameraController = &camera;
     gc.uiController = &ui;
     gc.viewController = &view.gameObject();
+
+    // Every required reference is set: a forgotten wire is named here (one error line each;
+    // a debug build stops), not left to a guard at its first use.
+    [[maybe_unused]] const std::vector<std::string> unwired = wiring::ValidateWiring(scene);
+    assert(unwired.empty() && "the main scene left required references unset (see the log)");
 }
 
 void GameScenes::BuildLoadingScene(Scene& scene) {

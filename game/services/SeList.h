@@ -59,6 +59,10 @@ public:
 
     // Scene data.
     AudioSource* audioSource = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"audioSource", audioSource}};
+    }
     // The clips, in the table's order (the scene loads kTable[i].clip into clips[i]).
     std::array<AudioClipHandle, kCount> clips;
 
