@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "app/ScenePoints.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/SpriteSheet.h"
@@ -30,12 +31,7 @@
 #include "sdk/analytics/AnalyticsService.h"
 
 void ResetAllServices() {
-    SceneManager::Instance().Reset();
-    AudioDevice::SetCurrent(nullptr);
-    Time::Reset();
-    Input::Reset();
-    Input::SetPointerOverUiTest(nullptr);
-    SettingsStore::Instance().Reset();
+    EngineContext::Reset();
     InputManager::Instance().ResetForTests();
     SoundManager::Instance().ResetForTests();
     AdManager::Instance().ResetForTests();
@@ -44,14 +40,9 @@ void ResetAllServices() {
     analytics::AnalyticsService::Instance().Reset();
     StageInfoMaster::Unload();
     StageDataMaster::Unload();
-    Resources::Clear();
-    SpriteSheets::Clear();
-    AnimationController::ClearCache();
     StagePieceLibrary::Unload();
-    Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
-    SystemLanguage::Reset();
     LocalizationManager::ResetForTests();
-    Trace::ClearWriter();
+    Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
     Random::Seed(1);
 }
 
