@@ -43,6 +43,7 @@ public:
         object_ = nullptr;
     }
     T* get() const { return object_; }
+    T* operator->() const { return object_; }
     explicit operator bool() const { return object_ != nullptr; }
 
 private:

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/flow/MyDebug.h"
+#include "game/services/GameServices.h"
 #include "game/services/InHouseAdsSlot.h"
 #include "game/services/SaveManager.h"
 #include "sdk/ads/AdNetworkThread.h"
@@ -28,8 +29,7 @@ void QueueStep(std::function<void()> step) { ads::MainThreadDispatcher::Instance
 }  // namespace
 
 AdManager& AdManager::Instance() {
-    static AdManager instance;
-    return instance;
+    return GameServices::Current().ads.GetOrMake([] { return new AdManager(); });
 }
 
 AdManager::AdManager() {
@@ -266,21 +266,3 @@ void AdManager::ShowRewardedAd(std::function<void()> successCb, std::function<vo
 }
 
 bool AdManager::IsRewardedAdReady() const { return _isInit && _rewardedAd && _rewardedAd->IsLoaded(); }
-
-void AdManager::ResetForTests() {
-    _isInit = false;
-    _interstitialAd.reset();  // destroying an ad object destroys the ad: no more events
-    _rewardedAd.reset();
-    _rewardedAdSuccessCb = nullptr;
-    _rewardedAdCloseCb = nullptr;
-    // The request numbers go on, so that no queued step of an old ad passes for a new one's.
-    for (LoadState* state : {&_interstitialLoad, &_rewardedLoad}) {
-        LoadState fresh;
-        fresh.request = state->request;
-        *state = fresh;
-    }
-    _retryTickerQueued = false;
-    ++_retryTicker;
-    ForgetGameHooks(_gameHooksOwner);
-    InHouseAdsModel(nullptr);
-}

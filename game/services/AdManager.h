@@ -82,9 +82,6 @@ public:
     bool IsRewardedAdReady() const;
     bool IsEnabled() const { return _isInit; }
 
-    // Back to a fresh process: uninitialised, no ads, no callbacks, nothing registered.
-    void ResetForTests();
-
 private:
     // What the manager knows of the loads of one kind.
     struct LoadState {
@@ -132,7 +129,7 @@ private:
     std::function<void()> _rewardedAdCloseCb;
     LoadState _rewardedLoad;
     bool _retryTickerQueued = false;
-    std::uint64_t _retryTicker = 0;  // ResetForTests moves it on: a queued older tick does nothing
+    std::uint64_t _retryTicker = 0;  // the ticker's number: a queued tick of another does nothing
     const void* _gameHooksOwner = nullptr;
     std::function<void(bool)> _pauseGame;
     std::function<int()> _depth;

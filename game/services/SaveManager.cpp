@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/services/AdPoints.h"
+#include "game/services/GameServices.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ void FixStored(SettingsStore& store, const char* key, const std::string& fault, 
 }  // namespace
 
 SaveManager& SaveManager::Instance() {
-    static SaveManager instance;
-    return instance;
+    return GameServices::Current().save.GetOrMake([] { return new SaveManager(); });
 }
 
 bool SaveManager::IsShowedHelp() const { return _Store().GetInt(KEY_IS_SHOWED_HELP, 0) == 1; }

@@ -22,6 +22,7 @@
 #include "game/play/InputManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/AdManager.h"
+#include "game/services/GameServices.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/StageDataMaster.h"
@@ -31,17 +32,11 @@
 #include "sdk/analytics/AnalyticsService.h"
 
 void ResetAllServices() {
+    // A fresh process: the engine first (its scene's objects unregister from the services as
+    // they go), then the services.
     EngineContext::Reset();
-    InputManager::Instance().ResetForTests();
-    SoundManager::Instance().ResetForTests();
-    AdManager::Instance().ResetForTests();
-    ads::MobileAds::Instance().Reset();
-    ads::MainThreadDispatcher::Instance().Clear();
-    analytics::AnalyticsService::Instance().Reset();
-    StageInfoMaster::Unload();
-    StageDataMaster::Unload();
-    StagePieceLibrary::Unload();
-    LocalizationManager::ResetForTests();
+    GameServices::Reset();
+    // What every test starts from.
     Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
     Random::Seed(1);
 }
