@@ -20,6 +20,7 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/StagePiece.h"
 #include "game/stage/StagePieceLibrary.h"
+#include "game/ui/GameWindows.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void AutoPlayer::RefreshRefs() {
     }
     refs_.continueButtons[0] = scene->Find("ContinueWindow/AdButton");
     refs_.continueButtons[1] = scene->Find("ContinueWindow/CloseButton");
-    refs_.messageWindow = scene->Find("MessageWindow");
+    refs_.messageWindow = scene->Find(game_windows::MESSAGE.object);
     refs_.adOverlay = scene->Find("AdOverlay");
 }
 

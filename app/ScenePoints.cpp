@@ -6,15 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/Define.h"
+#include "game/ui/GameWindows.h"
 
 namespace {
-
-struct WindowName {
-    const char* trace;
-    const char* object;
-};
-constexpr WindowName kWindows[] = {
-    {"help", "HelpWindow"}, {"continue", "ContinueWindow"}, {"message", "MessageWindow"}, {"inhouse", "InHouseAdsWindow"}};
 
 Scene* Active() { return SceneManager::Instance().ActiveScene(); }
 
@@ -45,7 +39,7 @@ std::optional<Vec2> ScenePoints::Player() {
 }
 
 const char* ScenePoints::WindowObjectName(const std::string& name) {
-    for (const WindowName& w : kWindows) {
+    for (const GameWindow& w : game_windows::kAll) {
         if (name == w.trace) return w.object;
     }
     return nullptr;

@@ -15,24 +15,25 @@ struct CommandEntry {
     ScriptOp op;
     Args args;
     const char* usage;
+    bool pointer;  // drives the pointer (refused beside the bot)
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"wait", ScriptOp::Wait, Args::Seconds, "wait S"},
-    {"frames", ScriptOp::Frames, Args::Count, "frames N"},
-    {"down", ScriptOp::Down, Args::Point, "down X Y"},
-    {"move", ScriptOp::Move, Args::Point, "move X Y"},
-    {"up", ScriptOp::Up, Args::None, "up"},
-    {"tap", ScriptOp::Tap, Args::Point, "tap X Y"},
-    {"click", ScriptOp::Click, Args::Name, "click NAME"},
-    {"tap-player", ScriptOp::TapPlayer, Args::None, "tap-player"},
-    {"until phase", ScriptOp::UntilPhase, Args::PhaseUntil, "until phase NAME [timeout S]"},
-    {"expect phase", ScriptOp::ExpectPhase, Args::Phase, "expect phase NAME"},
-    {"expect level", ScriptOp::ExpectLevel, Args::Integer, "expect level N"},
-    {"expect depth", ScriptOp::ExpectDepth, Args::Integer, "expect depth N"},
-    {"expect window", ScriptOp::ExpectWindow, Args::Window, "expect window NAME open|closed"},
-    {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE"},
-    {"quit", ScriptOp::Quit, Args::None, "quit"},
+    {"wait", ScriptOp::Wait, Args::Seconds, "wait S", false},
+    {"frames", ScriptOp::Frames, Args::Count, "frames N", false},
+    {"down", ScriptOp::Down, Args::Point, "down X Y", true},
+    {"move", ScriptOp::Move, Args::Point, "move X Y", true},
+    {"up", ScriptOp::Up, Args::None, "up", true},
+    {"tap", ScriptOp::Tap, Args::Point, "tap X Y", true},
+    {"click", ScriptOp::Click, Args::Name, "click NAME", true},
+    {"tap-player", ScriptOp::TapPlayer, Args::None, "tap-player", true},
+    {"until phase", ScriptOp::UntilPhase, Args::PhaseUntil, "until phase NAME [timeout S]", false},
+    {"expect phase", ScriptOp::ExpectPhase, Args::Phase, "expect phase NAME", false},
+    {"expect level", ScriptOp::ExpectLevel, Args::Integer, "expect level N", false},
+    {"expect depth", ScriptOp::ExpectDepth, Args::Integer, "expect depth N", false},
+    {"expect window", ScriptOp::ExpectWindow, Args::Window, "expect window NAME open|closed", false},
+    {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE", false},
+    {"quit", ScriptOp::Quit, Args::None, "quit", false},
 };
 
 // Farther than this from the screen a position means nothing, and the game's arithmetic
@@ -122,12 +123,8 @@ std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptComman
 
 bool Script::UsesPointer() const {
     for (const ScriptCommand& c : commands) {
-        switch (c.op) {
-            case ScriptOp::Down: case ScriptOp::Move: case ScriptOp::Up: case ScriptOp::Tap:
-            case ScriptOp::Click: case ScriptOp::TapPlayer:
-                return true;
-            default:
-                break;
+        for (const CommandEntry& entry : kCommands) {
+            if (entry.op == c.op && entry.pointer) return true;
         }
     }
     return false;

@@ -1,12 +1,10 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/EngineContext.h"
 
 namespace {
-AudioDevice*& CurrentDevice() {
-    static AudioDevice* device = nullptr;
-    return device;
-}
+AudioDevice*& CurrentDevice() { return EngineContext::Current().audioDevice; }
 }  // namespace
 
 AudioDevice* AudioDevice::Current() { return CurrentDevice(); }

@@ -7,15 +7,13 @@
 
 #include "engine/audio/Synth.h"
 #include "engine/audio/SynthParser.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace {
 
-std::unordered_map<std::string, AudioClipHandle>& Cache() {
-    static std::unordered_map<std::string, AudioClipHandle> cache;
-    return cache;
-}
+std::unordered_map<std::string, AudioClipHandle>& Cache() { return EngineContext::Current().sounds; }
 
 std::string FileName(const std::string& path) {
     const auto slash = path.find_last_of('/');

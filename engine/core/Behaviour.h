@@ -5,12 +5,19 @@
 // step while the object is active and the behaviour enabled.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
 class Collider2D;
 class Scene;
+
+// A reference that a scene builder must set on a behaviour: the field's name and its value.
+struct RequiredRef {
+    const char* name;
+    const void* pointer;
+};
 
 class Behaviour : public Component {
 public:
@@ -20,6 +27,10 @@ public:
     bool enabled() const { return enabled_; }
     void enabled(bool on);
     bool isActiveAndEnabled() const;
+
+    // The references the scene builder must set before the scene runs; ValidateWiring
+    // (engine/core/Wiring.h) reports each one left unset. None by default.
+    virtual std::vector<RequiredRef> RequiredRefs() const { return {}; }
 
     // Calls are sorted by execution order (smaller first), then by creation order.
     virtual int ExecutionOrder() const { return 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 Transform& Component::transform() const { return gameObject_->transform(); }
@@ -67,9 +68,19 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child, bool keepWor
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
+    if (!parent_ && !scene_) {
+        Log::Error("GameObject '" + name_ + "' has neither a parent nor a scene to be detached from");
+        assert(false && "detaching an object that belongs to nothing");
+        return nullptr;
+    }
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-    assert(it != siblings.end());
+    if (it == siblings.end()) {
+        // Not among its parent's children: nothing here owns it, so nothing is moved.
+        Log::Error("GameObject '" + name_ + "' is missing from its parent's children; not detached");
+        assert(false && "an object missing from its siblings");
+        return nullptr;
+    }
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -81,6 +92,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     const Vec3 worldPos = transform_.position();
     const float worldRot = transform_.rotationZ();
     std::unique_ptr<GameObject> self = DetachFromParent();
+    if (!self) return;  // logged: it could not be taken from where it was
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));

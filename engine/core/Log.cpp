@@ -3,24 +3,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/core/EngineContext.h"
+
 namespace {
-
-struct SinkEntry {
-    int id;
-    Log::Sink sink;
-};
-
-struct LogState {
-    std::vector<SinkEntry> sinks;
-    int nextId = 1;
-    LogSeverity consoleThreshold = LogSeverity::Warning;
-};
-
-LogState& State() {
-    static LogState state;
-    return state;
-}
-
+using SinkEntry = EngineContext::Installed::LogSink;
+EngineContext::Installed& State() { return EngineContext::Current().installed; }
 }  // namespace
 
 const char* LogSeverityName(LogSeverity severity) {
@@ -34,25 +21,25 @@ const char* LogSeverityName(LogSeverity severity) {
 }
 
 void Log::Write(LogSeverity severity, std::string_view text) {
-    LogState& state = State();
+    EngineContext::Installed& state = State();
     const std::string line(text);
     if (severity >= state.consoleThreshold) {
         std::fprintf(stderr, "[%s] %s\n", LogSeverityName(severity), line.c_str());
     }
     // Copy: a sink may add or remove sinks while it runs.
-    const std::vector<SinkEntry> sinks = state.sinks;
+    const std::vector<SinkEntry> sinks = state.logSinks;
     for (const SinkEntry& entry : sinks) entry.sink(severity, line);
 }
 
 int Log::AddSink(Sink sink) {
-    LogState& state = State();
-    const int id = state.nextId++;
-    state.sinks.push_back({id, std::move(sink)});
+    EngineContext::Installed& state = State();
+    const int id = state.nextLogSinkId++;
+    state.logSinks.push_back({id, std::move(sink)});
     return id;
 }
 
 void Log::RemoveSink(int id) {
-    auto& sinks = State().sinks;
+    auto& sinks = State().logSinks;
     for (auto it = sinks.begin(); it != sinks.end(); ++it) {
         if (it->id == id) {
             sinks.erase(it);

@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/core/EngineContext.h"
+
 namespace {
-std::mt19937_64& Engine() {
-    static std::mt19937_64 engine(20261222u);
-    return engine;
-}
+std::mt19937_64& Engine() { return EngineContext::Current().random; }
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }

@@ -5,16 +5,11 @@
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace {
-struct Store {
-    std::filesystem::path root = "resources";
-    std::unordered_map<std::string, std::string> texts;
-    std::unordered_map<std::string, ObjectTemplate> templates;
-};
-Store& TheStore() {
-    static Store store;
-    return store;
-}
+using Store = EngineContext::ResourceStore;
+Store& TheStore() { return EngineContext::Current().resources; }
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) {

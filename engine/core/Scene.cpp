@@ -128,6 +128,10 @@ void Scene::StepSystems(float seconds) {
     for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(seconds);
 }
 
+void Scene::RunBeforeUpdate() {
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeforeUpdate();
+}
+
 void Scene::RunStartAndUpdate() {
     const std::vector<Behaviour*> list = OrderedBehaviours();
     for (Behaviour* b : list) {

@@ -25,6 +25,9 @@ public:
     virtual ~SceneSystem() = default;
     // One physics step of `seconds` of game time, after every FixedUpdate of the step.
     virtual void FixedStep(float /*seconds*/) {}
+    // Once per frame, after the input is read and the before-update hooks ran, before any
+    // Start or Update: where the UI captures the pointer for the frame.
+    virtual void BeforeUpdate() {}
     // Once per frame, after every Update and before the routines (tweens, animation, particles).
     virtual void FrameUpdate() {}
 };
@@ -63,6 +66,7 @@ public:
     bool IsRunning() const { return running_; }
     void RunFixedUpdate();
     void StepSystems(float seconds);
+    void RunBeforeUpdate();
     void RunStartAndUpdate();
     void RunRoutines() { routines_.RunDue(); }
     void FlushDestroys();

@@ -1,10 +1,10 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 SceneManager& SceneManager::Instance() {
-    static SceneManager instance;
-    return instance;
+    return EngineContext::Current().scenes.GetOrMake([] { return new SceneManager(); });
 }
 
 void SceneManager::Register(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }

@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
+
 namespace {
-struct Clock {
-    double now = 0.0;
-    float delta = 0.0f;
-    float unscaledDelta = 0.0f;
-    float scale = 1.0f;
-    float fixedAlpha = 0.0f;
-    std::int64_t frame = 0;
-};
-Clock& TheClock() {
-    static Clock clock;
-    return clock;
-}
+using Clock = EngineContext::Clock;
+Clock& TheClock() { return EngineContext::Current().time; }
 }  // namespace
 
 double Time::Now() { return TheClock().now; }

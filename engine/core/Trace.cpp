@@ -2,11 +2,10 @@
 
 #include <utility>
 
+#include "engine/core/EngineContext.h"
+
 namespace {
-Trace::Writer& CurrentWriter() {
-    static Trace::Writer writer;
-    return writer;
-}
+Trace::Writer& CurrentWriter() { return EngineContext::Current().traceWriter; }
 }  // namespace
 
 void Trace::SetWriter(Writer writer) { CurrentWriter() = std::move(writer); }

@@ -2,28 +2,15 @@
 
 #include <utility>
 
+#include "engine/core/EngineContext.h"
+
 namespace {
 
-enum class Kind { Down, Move, Up, UpInPlace };
+using State = EngineContext::Pointer;  // the pointer's state lives in the engine's context
+using Kind = State::Kind;
+using PointerEvent = State::Event;
 
-struct PointerEvent {
-    Kind kind;
-    Vec2 position;
-};
-
-struct State {
-    std::deque<PointerEvent> queue;
-    bool down = false;
-    bool held = false;
-    bool up = false;
-    Vec2 position;
-    std::function<bool(int)> overUi;
-};
-
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return EngineContext::Current().input; }
 
 }  // namespace
 

@@ -35,6 +35,7 @@ bool FrameLoop::RunFrame() {
     if (scene) RunFixedSteps();
     for (const Hook& hook : beforeUpdateHooks_) hook();
     if (scene) {
+        scene->RunBeforeUpdate();  // the UI captures the pointer for this frame
         scene->RunStartAndUpdate();
         scene->RunRoutines();
         scene->FlushDestroys();

@@ -7,8 +7,9 @@
 //     FixedUpdate of every active behaviour, then the scene systems (physics and its
 //     trigger callbacks); what is left over, as a fraction of a step, is Time::FixedAlpha(),
 //     how far drawing goes between the last two steps;
-//  3. before-update hooks (main-thread dispatchers), then Start of behaviours that have not
-//     started, then Update, by execution order, then creation order;
+//  3. before-update hooks (main-thread dispatchers), then the scene systems' BeforeUpdate
+//     (the UI hit-tests the pointer once and captures it for the frame), then Start of
+//     behaviours that have not started, then Update, by execution order, then creation order;
 //  4. routines whose wait has passed, in the order they were started;
 //  5. deferred destroys, then drawing.
 // When the application goes to the background, every behaviour hears OnApplicationPause and

@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/EngineContext.h"
+
 namespace {
 
-std::optional<LocalDateTime>& Fixed() {
-    static std::optional<LocalDateTime> fixed;
-    return fixed;
-}
+std::optional<LocalDateTime>& Fixed() { return EngineContext::Current().installed.fixedLocalTime; }
 
 // Days since 0001-01-01 of a Gregorian date.
 std::int64_t DaysFromCivil(int y, int m, int d) {

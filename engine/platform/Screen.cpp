@@ -1,13 +1,11 @@
 #include "engine/platform/Screen.h"
 
-namespace {
-int g_width = 450;
-int g_height = 800;
-}  // namespace
+#include "engine/core/EngineContext.h"
 
-int Screen::Width() { return g_width; }
-int Screen::Height() { return g_height; }
+int Screen::Width() { return EngineContext::Current().installed.screenWidth; }
+int Screen::Height() { return EngineContext::Current().installed.screenHeight; }
 void Screen::Set(int width, int height) {
-    g_width = width;
-    g_height = height;
+    EngineContext::Installed& installed = EngineContext::Current().installed;
+    installed.screenWidth = width;
+    installed.screenHeight = height;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/BoundedFile.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/JsonInt.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -90,8 +91,7 @@ void SyncFolder([[maybe_unused]] const std::filesystem::path& folder) {
 }  // namespace
 
 SettingsStore& SettingsStore::Instance() {
-    static SettingsStore instance;
-    return instance;
+    return EngineContext::Current().settings.GetOrMake([] { return new SettingsStore(); });
 }
 
 void SettingsStore::Open(const std::filesystem::path& dataDir) {

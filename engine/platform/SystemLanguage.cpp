@@ -3,15 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/EngineContext.h"
+
 namespace {
-struct LanguageState {
-    std::string override;
-    std::function<std::string()> source;
-};
-LanguageState& S() {
-    static LanguageState state;
-    return state;
-}
 
 std::string LanguageOfLocale(const char* locale) {
     std::string code;
@@ -23,9 +17,10 @@ std::string LanguageOfLocale(const char* locale) {
 }  // namespace
 
 std::string SystemLanguage::Get() {
-    if (!S().override.empty()) return S().override;
-    if (S().source) {
-        const std::string fromSystem = S().source();
+    const EngineContext& c = EngineContext::Current();
+    if (!c.languageOverride.empty()) return c.languageOverride;
+    if (c.languageSource) {
+        const std::string fromSystem = c.languageSource();
         if (!fromSystem.empty()) return fromSystem;
     }
     return FromEnvironment([](const char* name) { return std::getenv(name); });
@@ -42,6 +37,9 @@ std::string SystemLanguage::FromEnvironment(const std::function<const char*(cons
     return "en";
 }
 
-void SystemLanguage::SetOverride(const std::string& code) { S().override = code; }
-void SystemLanguage::SetSource(std::function<std::string()> source) { S().source = std::move(source); }
-void SystemLanguage::Reset() { S() = LanguageState{}; }
+void SystemLanguage::SetOverride(const std::string& code) { EngineContext::Current().languageOverride = code; }
+void SystemLanguage::SetSource(std::function<std::string()> source) { EngineContext::Current().languageSource = std::move(source); }
+void SystemLanguage::Reset() {
+    EngineContext::Current().languageOverride.clear();
+    EngineContext::Current().languageSource = nullptr;
+}

@@ -2,13 +2,11 @@
 
 #include <cctype>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace {
-std::function<bool(const std::string&)>& Opener() {
-    static std::function<bool(const std::string&)> opener;
-    return opener;
-}
+std::function<bool(const std::string&)>& Opener() { return EngineContext::Current().webLinkOpener; }
 
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
     for (std::size_t i = 0; prefix[i]; ++i) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/SpriteSheet.h"
@@ -158,8 +159,7 @@ std::string AnimParser::Resolve(int& faultLine) {
 }
 
 std::unordered_map<std::string, std::shared_ptr<const AnimationController>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<const AnimationController>> cache;
-    return cache;
+    return EngineContext::Current().animationControllers;
 }
 
 }  // namespace

@@ -5,16 +5,14 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 
 namespace {
 
-std::string& Pending() {
-    static std::string path;
-    return path;
-}
+std::string& Pending() { return EngineContext::Current().pendingScreenshot; }
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
     static const std::array<std::uint32_t, 256> table = [] {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -149,8 +150,7 @@ std::vector<SpriteHandle> SpriteSheet::Sequence(const std::string& prefix) const
 namespace {
 
 std::unordered_map<std::string, std::shared_ptr<const SpriteSheet>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<const SpriteSheet>> cache;
-    return cache;
+    return EngineContext::Current().spriteSheets;
 }
 
 std::shared_ptr<const SpriteSheet> Placeholder() {

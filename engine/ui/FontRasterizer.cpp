@@ -4,20 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/ui/Utf8.h"
 
 namespace {
-
-struct Installed {
-    std::unique_ptr<FontRasterizer> rasterizer;
-    std::uint64_t generation = 0;
-};
-
-Installed& TheRasterizer() {
-    static Installed installed;
-    return installed;
-}
-
+EngineContext::Installed& TheInstalled() { return EngineContext::Current().installed; }
 }  // namespace
 
 FontFamily FontRasterizer::FamilyFor(std::string_view utf8) {
@@ -69,10 +60,10 @@ Image FontRasterizer::WithOutline(const Image& glyphs, int radiusPx, Color outli
 }
 
 void FontRasterizer::Set(std::unique_ptr<FontRasterizer> rasterizer) {
-    TheRasterizer().rasterizer = std::move(rasterizer);
-    ++TheRasterizer().generation;
+    TheInstalled().fontRasterizer.Replace(rasterizer.release());
+    ++TheInstalled().fontGeneration;
 }
 
-FontRasterizer* FontRasterizer::Get() { return TheRasterizer().rasterizer.get(); }
+FontRasterizer* FontRasterizer::Get() { return TheInstalled().fontRasterizer.get(); }
 
-std::uint64_t FontRasterizer::Generation() { return TheRasterizer().generation; }
+std::uint64_t FontRasterizer::Generation() { return TheInstalled().fontGeneration; }

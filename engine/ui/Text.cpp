@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontRasterizer.h"
@@ -12,7 +13,7 @@
 namespace {
 
 void ReportNoRasterizerOnce() {
-    static bool reported = false;
+    bool& reported = EngineContext::Current().noFontReported;
     if (reported) return;
     reported = true;
     Log::Error("Text: no font rasteriser is installed (FontRasterizer::Set); text is not drawn.");

@@ -57,10 +57,11 @@ Button* UiInput::ButtonOf(const Graphic* graphic) {
     return nullptr;
 }
 
-bool UiInput::IsPointerOverUi(int fingerId) const {
-    if (fingerId != 0 || Input::TouchCount() == 0) return false;
-    return Raycast(Input::PointerPosition()) != nullptr;
+void UiInput::BeforeUpdate() {
+    capturedByUi_ = Input::TouchCount() > 0 && Raycast(Input::PointerPosition()) != nullptr;
 }
+
+bool UiInput::IsPointerOverUi(int fingerId) const { return fingerId == 0 && capturedByUi_; }
 
 void UiInput::FrameUpdate() {
     const Vec2 at = Input::PointerPosition();

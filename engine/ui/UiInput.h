@@ -6,10 +6,12 @@
 // graphic of the scene's active canvases (the last drawn wins), and the button it belongs to
 // is the nearest one on that graphic's object or above it.
 //
-// It also answers Input::IsPointerOverUi for the active scene: true when the finger id is 0,
-// a touch is present (down, held or just released) and the pointer is over any active
-// raycast-target graphic. The test is installed when a scene first gets its UiInput (when
-// its first canvas is attached).
+// The frame's capture: once a frame, before any Start or Update (BeforeUpdate), it hit-tests
+// the pointer and keeps whether the UI has it: a touch is present (down, held or just
+// released) and the pointer is over an active raycast-target graphic. Input::IsPointerOverUi
+// answers that flag for the active scene (finger id 0) all frame long, like Dear ImGui's
+// WantCaptureMouse: gameplay reads it and leaves a captured pointer to the UI. The answer is
+// installed when a scene first gets its UiInput (when its first canvas is attached).
 
 #include <vector>
 
@@ -24,6 +26,7 @@ class UiInput : public SceneSystem {
 public:
     explicit UiInput(Scene& scene);
 
+    void BeforeUpdate() override;
     void FrameUpdate() override;
 
     // Canvases register themselves while they are in the scene.
@@ -34,7 +37,9 @@ public:
     Graphic* Raycast(Vec2 screenPx) const;
     // The button that the graphic belongs to, or nullptr.
     static Button* ButtonOf(const Graphic* graphic);
+    // The frame's capture: finger id 0 and the UI had the pointer when the frame began.
     bool IsPointerOverUi(int fingerId) const;
+    bool capturedByUi() const { return capturedByUi_; }
     // The button that the held pointer went down on, or nullptr.
     Button* pressedButton() const { return pressed_; }
     // The button is going away: a press on it ends without a click.
@@ -50,4 +55,5 @@ private:
 
     std::vector<Canvas*> canvases_;  // in the order they were added
     Button* pressed_ = nullptr;
+    bool capturedByUi_ = false;  // the frame's capture (BeforeUpdate)
 };

@@ -5,11 +5,11 @@ void AbstractController::Start() { _isWait = false; }
 void AbstractController::Update() {
     if (_isWait) return;
     switch (_GetCurrentPhase()) {
-        case 0: _UpdateEntry(); break;
-        case 1: _UpdateStageSelect(); break;
-        case 2: _UpdatePlay(); break;
-        case 3: _UpdateContinue(); break;
-        case 4: _UpdateClear(); break;
+        case phase::ENTRY: _UpdateEntry(); break;
+        case phase::STAGE_SELECT: _UpdateStageSelect(); break;
+        case phase::PLAY: _UpdatePlay(); break;
+        case phase::CONTINUE: _UpdateContinue(); break;
+        case phase::CLEAR: _UpdateClear(); break;
         default: break;
     }
 }

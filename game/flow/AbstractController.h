@@ -3,12 +3,13 @@
 // unless it is told to wait.
 
 #include "engine/core/Behaviour.h"
+#include "game/flow/Phase.h"
 
 class AbstractController : public Behaviour {
 public:
     // Before the first frame: stop waiting.
     void Start() override;
-    // The phase dispatch: no handler while waiting or for a phase outside 0..4.
+    // The phase dispatch: no handler while waiting or for a value that is no phase.
     void Update() override;
 
 protected:

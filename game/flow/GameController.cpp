@@ -29,7 +29,10 @@ const char* GameController::PhaseName(int phase) {
 int GameController::Level() const { return SaveManager::Instance().CurrentLevel(); }
 int GameController::UnlockedLevel() const { return SaveManager::Instance().UnlockedLevel(); }
 
-void GameController::Awake() { AdManager::Instance().Gc(this); }
+void GameController::Awake() {
+    AdManager::Instance().GameHooks(
+        this, [this](bool pause) { GamePause(pause); }, [this] { return Depth(); });
+}
 
 void GameController::Start() {
     _isWait = false;
@@ -89,7 +92,7 @@ void GameController::OnApplicationPause(bool pause) {
 
 void GameController::OnDestroy() {
     SaveManager::Instance().Save();
-    AdManager::Instance().ForgetGc(this);
+    AdManager::Instance().ForgetGameHooks(this);
 }
 
 void GameController::_UpdateCheckNextPhase() {

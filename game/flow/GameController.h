@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "game/flow/AbstractController.h"
+#include "game/flow/Phase.h"
 
 class AbstractSubController;
 class CameraController;
@@ -17,7 +18,13 @@ class GameObject;
 
 class GameController : public AbstractController {
 public:
-    enum PHASE : int { ENTRY = 0, STAGE_SELECT = 1, PLAY = 2, CONTINUE = 3, CLEAR = 4 };
+    // The phases (game/flow/Phase.h), under the controller's names.
+    using PHASE = phase::PHASE;
+    static constexpr PHASE ENTRY = phase::ENTRY;
+    static constexpr PHASE STAGE_SELECT = phase::STAGE_SELECT;
+    static constexpr PHASE PLAY = phase::PLAY;
+    static constexpr PHASE CONTINUE = phase::CONTINUE;
+    static constexpr PHASE CLEAR = phase::CLEAR;
     // "ENTRY" ... "CLEAR"; "?" for any other value.
     static const char* PhaseName(int phase);
 
@@ -25,6 +32,10 @@ public:
     GameObject* cameraController = nullptr;
     GameObject* viewController = nullptr;
     GameObject* uiController = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"cameraController", cameraController}, {"viewController", viewController}, {"uiController", uiController}};
+    }
 
     int Phase() const { return _phase; }
     // Requests a phase; applied at the start of the next per-frame step (the last write wins).

@@ -14,6 +14,10 @@ class InputBehaviour : public AbstractBehaviour {
 public:
     // The main camera, through which a press is tested against the character (scene data).
     Camera* mainCamera = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"mainCamera", mainCamera}};
+    }
 
     // The side of the jump target's square in canvas units, and the height of the character's
     // drawn centre above its feet (its 12-texel sprite at 8 texels per unit).

@@ -1,6 +1,7 @@
 #include "game/play/InputManager.h"
 
+#include "game/services/GameServices.h"
+
 InputManager& InputManager::Instance() {
-    static InputManager instance;
-    return instance;
+    return GameServices::Current().input.GetOrMake([] { return new InputManager(); });
 }

@@ -31,11 +31,6 @@ public:
         _tempKey = 0;
     }
 
-    void ResetForTests() {
-        Clear();
-        _mode = TAP;
-    }
-
 private:
     InputManager() = default;
     int _key = 0;

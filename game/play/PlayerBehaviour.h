@@ -24,6 +24,10 @@ public:
 
     // The continue effect, set in the scene (carries an EffectContinueBehaviour).
     GameObject* effectContinue = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"effectContinue", effectContinue}};
+    }
 
     void Start() override;
     void Update() override;

@@ -10,6 +10,10 @@ class ScreenBehaviour : public Behaviour {
 public:
     const ObjectTemplate* effectTapPrefab = nullptr;
     GameObject* controllerUi = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"controllerUi", controllerUi}};
+    }
 
     void Start() override;
     void Update() override;

@@ -12,6 +12,10 @@ public:
     GameObject* player = nullptr;
     GameObject* logos = nullptr;
     GameObject* dummyPlayers = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"player", player}, {"logos", logos}, {"dummyPlayers", dummyPlayers}};
+    }
 
     void Start() override;
     // Title logos and standing figures' vertical offset above each level's start point.

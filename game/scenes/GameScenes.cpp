@@ -1,9 +1,14 @@
 #include "game/scenes/GameScenes.h"
 
+#include <cassert>
+#include <string>
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Wiring.h"
 #include "engine/render/Camera.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/StageBuilder.h"
@@ -30,20 +35,7 @@ void BuildSound(Scene& scene) {
     auto& se = sound.AddComponent<SeList>();
     se.audioSource = &sound.AddComponent<AudioSource>();
     se.audioSource->loop = false;
-    se.se_001 = SoundBank::Load("Sounds/se_001");
-    se.se_002 = SoundBank::Load("Sounds/se_002");
-    se.se_003 = SoundBank::Load("Sounds/se_003");
-    se.se_005 = SoundBank::Load("Sounds/se_005");
-    se.se_006 = SoundBank::Load("Sounds/se_006");
-    se.se_010 = SoundBank::Load("Sounds/se_010");
-    se.se_011 = SoundBank::Load("Sounds/se_011");
-    se.se_015 = SoundBank::Load("Sounds/se_015");
-    se.se_016 = SoundBank::Load("Sounds/se_016");
-    se.se_020 = SoundBank::Load("Sounds/se_020");
-    se.se_025 = SoundBank::Load("Sounds/se_025");
-    se.se_030 = SoundBank::Load("Sounds/se_030");
-    se.se_031 = SoundBank::Load("Sounds/se_031");
-    se.se_035 = SoundBank::Load("Sounds/se_035");
+    for (std::size_t i = 0; i < SeList::kTable.size(); ++i) se.clips[i] = SoundBank::Load(SeList::kTable[i].clip);
     auto& behaviour = sound.AddComponent<SoundBehaviour>();
     behaviour.bgm = &bgm;
     behaviour.se = &se;
@@ -90,6 +82,11 @@ void GameScenes::BuildMainScene(Scene& scene) {
     gc.cameraController = &camera;
     gc.uiController = &ui;
     gc.viewController = &view.gameObject();
+
+    // Every required reference is set: a forgotten wire is named here (one error line each;
+    // a debug build stops), not left to a guard at its first use.
+    [[maybe_unused]] const std::vector<std::string> unwired = wiring::ValidateWiring(scene);
+    assert(unwired.empty() && "the main scene left required references unset (see the log)");
 }
 
 void GameScenes::BuildLoadingScene(Scene& scene) {

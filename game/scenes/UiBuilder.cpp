@@ -22,6 +22,7 @@
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/LoadingController.h"
 #include "game/ui/ContinueWindowBehaviour.h"
+#include "game/ui/GameWindows.h"
 #include "game/ui/HelpPictureBehaviour.h"
 #include "game/ui/HelpWindowBehaviour.h"
 #include "game/ui/MessageWindowBehaviour.h"
@@ -104,7 +105,7 @@ GameObject& MakeWindow(Scene& scene, GameObject& canvas, const char* name, Vec2 
 
 void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject* window = nullptr;
-    GameObject& panel = MakeWindow(scene, canvas, "HelpWindow", {400, 560}, window);
+    GameObject& panel = MakeWindow(scene, canvas, game_windows::HELP.object, {400, 560}, window);
     auto& help = window->AddComponent<HelpWindowBehaviour>();
     Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -40}, {360, 50})), Localized(LocalizationManager::HELP_TITLE), 30);
     GameObject& clip = Node(scene, &panel, "Pages", Centred({0.5f, 0.5f}, {0, 10}, {360, 380}));
@@ -136,7 +137,7 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
 
 void BuildContinueWindow(Scene& scene, GameObject& canvas, UiController& ui, GameObject& uiObject) {
     GameObject* window = nullptr;
-    GameObject& panel = MakeWindow(scene, canvas, "ContinueWindow", {380, 300}, window);
+    GameObject& panel = MakeWindow(scene, canvas, game_windows::CONTINUE.object, {380, 300}, window);
     auto& cont = window->AddComponent<ContinueWindowBehaviour>();
     cont.uiController = &uiObject;
     cont.titleText = &Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -55}, {340, 60})), "CONTINUE?", 32);
@@ -150,7 +151,7 @@ void BuildContinueWindow(Scene& scene, GameObject& canvas, UiController& ui, Gam
 
 void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject* window = nullptr;
-    GameObject& panel = MakeWindow(scene, canvas, "MessageWindow", {380, 300}, window);
+    GameObject& panel = MakeWindow(scene, canvas, game_windows::MESSAGE.object, {380, 300}, window);
     auto& message = window->AddComponent<MessageWindowBehaviour>();
     // It opens over the continue window: that one is dimmed well behind it and does not
     // show through its panel.
@@ -206,7 +207,7 @@ InHouseAdsModel::_AdData Catalogue(const char* app, int title, int subTitle, int
 
 void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
     using L = LocalizationManager;
-    GameObject& window = Node(scene, &canvas, "InHouseAdsWindow", RectTransformDef::Stretch());
+    GameObject& window = Node(scene, &canvas, game_windows::INHOUSE.object, RectTransformDef::Stretch());
     window.SetActive(false);  // hidden until the ad manager shows it
     Fill(window, Color::Hex(0x0b1024, 0.97f));
     GameObject& frame = Node(scene, &window, "Frame", Centred({0.5f, 0.5f}, {0, 0}, {450, 800}));

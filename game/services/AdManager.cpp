@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "game/flow/GameController.h"
 #include "game/flow/MyDebug.h"
+#include "game/services/GameServices.h"
 #include "game/services/InHouseAdsSlot.h"
 #include "game/services/SaveManager.h"
 #include "sdk/ads/AdNetworkThread.h"
@@ -29,8 +29,7 @@ void QueueStep(std::function<void()> step) { ads::MainThreadDispatcher::Instance
 }  // namespace
 
 AdManager& AdManager::Instance() {
-    static AdManager instance;
-    return instance;
+    return GameServices::Current().ads.GetOrMake([] { return new AdManager(); });
 }
 
 AdManager::AdManager() {
@@ -42,8 +41,17 @@ AdManager::AdManager() {
 
 AdManager::~AdManager() = default;
 
-void AdManager::ForgetGc(const GameController* gc) {
-    if (_gc == gc) _gc = nullptr;
+void AdManager::GameHooks(const void* owner, std::function<void(bool)> pause, std::function<int()> depth) {
+    _gameHooksOwner = owner;
+    _pauseGame = std::move(pause);
+    _depth = std::move(depth);
+}
+
+void AdManager::ForgetGameHooks(const void* owner) {
+    if (_gameHooksOwner != owner) return;
+    _gameHooksOwner = nullptr;
+    _pauseGame = nullptr;
+    _depth = nullptr;
 }
 
 void AdManager::InHouseAdsModel(InHouseAdsSlot* model) { _inHouseAdsModel = model; }
@@ -213,7 +221,7 @@ void AdManager::_HandleRewardedAdClosed() {
 }
 
 void AdManager::_PauseGame(bool f) {
-    if (_gc) _gc->GamePause(f);
+    if (_pauseGame) _pauseGame(f);
 }
 
 void AdManager::ShowInterstitialAd(std::function<void()> cb) {
@@ -242,7 +250,7 @@ void AdManager::ShowInterstitialAd(std::function<void()> cb) {
 
 bool AdManager::CheckInterstitialAd() {
     SaveManager& save = SaveManager::Instance();
-    const int depth = _gc ? _gc->Depth() : 0;
+    const int depth = _depth ? _depth() : 0;
     save.AdPoint(save.AdPoint() + 30 * depth);
     const int points = save.AdPoint();
     if (points < SHOW_INTERSTITIAL_AD_POINT) return false;
@@ -258,21 +266,3 @@ void AdManager::ShowRewardedAd(std::function<void()> successCb, std::function<vo
 }
 
 bool AdManager::IsRewardedAdReady() const { return _isInit && _rewardedAd && _rewardedAd->IsLoaded(); }
-
-void AdManager::ResetForTests() {
-    _isInit = false;
-    _interstitialAd.reset();  // destroying an ad object destroys the ad: no more events
-    _rewardedAd.reset();
-    _rewardedAdSuccessCb = nullptr;
-    _rewardedAdCloseCb = nullptr;
-    // The request numbers go on, so that no queued step of an old ad passes for a new one's.
-    for (LoadState* state : {&_interstitialLoad, &_rewardedLoad}) {
-        LoadState fresh;
-        fresh.request = state->request;
-        *state = fresh;
-    }
-    _retryTickerQueued = false;
-    ++_retryTicker;
-    _gc = nullptr;
-    InHouseAdsModel(nullptr);
-}

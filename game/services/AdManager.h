@@ -21,7 +21,8 @@
 #include <optional>
 #include <string>
 
-class GameController;
+#include "game/services/AdPoints.h"
+
 class InHouseAdsSlot;
 
 namespace ads {
@@ -34,7 +35,7 @@ struct AdReward;
 class AdManager {
 public:
     // Ad points that one interstitial costs; also the default of the saved points.
-    static constexpr int SHOW_INTERSTITIAL_AD_POINT = 1000;
+    static constexpr int SHOW_INTERSTITIAL_AD_POINT = ad_points::SHOW_INTERSTITIAL_AD_POINT;
     // The wait after the first failed load of a row, and the longest wait.
     static constexpr double RETRY_FIRST_SECONDS = 2.0;
     static constexpr double RETRY_MAX_SECONDS = 60.0;
@@ -46,10 +47,14 @@ public:
     ~AdManager();
 
     bool IsInit() const { return _isInit; }
-    // The main scene's game controller (not owned), paused while a network ad is open.
-    void Gc(GameController* gc) { _gc = gc; }
-    // Called when that controller is destroyed, so that no step reaches a dead scene.
-    void ForgetGc(const GameController* gc);
+    // What the manager asks of the game, handed down by the main scene's game controller on
+    // Awake (the manager never calls up into the game flow): `pause` pauses (true) or
+    // resumes (false) the game while a network ad is open; `depth` tells the depth reached,
+    // read when a clear checks the ad points. `owner` names who registered them.
+    void GameHooks(const void* owner, std::function<void(bool)> pause, std::function<int()> depth);
+    // Called when that owner is destroyed, so that no step reaches a dead scene; hooks of
+    // another owner stay.
+    void ForgetGameHooks(const void* owner);
     // The in-house promotion window (not owned), asked first in every interstitial slot.
     void InHouseAdsModel(InHouseAdsSlot* model);
     // Called when that window is destroyed.
@@ -62,7 +67,7 @@ public:
     // After initialisation: requests the rewarded ad when none is loaded, loading or on
     // screen (the continue window calls it as it opens).
     void EnsureRewardedAdRequested();
-    // Adds 30 points per depth reached; true (and 1000 points spent) when an interstitial is due.
+    // Adds 30 points per depth reached (0 without a depth hook); true (and 1000 points spent) when an interstitial is due.
     bool CheckInterstitialAd();
     // The interstitial slot: the in-house window if it takes it, else a loaded network
     // interstitial (the game paused while it is open). `cb` (may be empty) runs when it has
@@ -76,9 +81,6 @@ public:
     // Initialised, and the rewarded ad is loaded.
     bool IsRewardedAdReady() const;
     bool IsEnabled() const { return _isInit; }
-
-    // Back to a fresh process: uninitialised, no ads, no callbacks, nothing registered.
-    void ResetForTests();
 
 private:
     // What the manager knows of the loads of one kind.
@@ -127,7 +129,9 @@ private:
     std::function<void()> _rewardedAdCloseCb;
     LoadState _rewardedLoad;
     bool _retryTickerQueued = false;
-    std::uint64_t _retryTicker = 0;  // ResetForTests moves it on: a queued older tick does nothing
-    GameController* _gc = nullptr;
+    std::uint64_t _retryTicker = 0;  // the ticker's number: a queued tick of another does nothing
+    const void* _gameHooksOwner = nullptr;
+    std::function<void(bool)> _pauseGame;
+    std::function<int()> _depth;
     InHouseAdsSlot* _inHouseAdsModel = nullptr;
 };

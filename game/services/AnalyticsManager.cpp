@@ -1,10 +1,10 @@
 #include "game/services/AnalyticsManager.h"
 
+#include "game/services/GameServices.h"
 #include "sdk/analytics/AnalyticsService.h"
 
 AnalyticsManager& AnalyticsManager::Instance() {
-    static AnalyticsManager instance;
-    return instance;
+    return GameServices::Current().analytics.GetOrMake([] { return new AnalyticsManager(); });
 }
 
 void AnalyticsManager::ReportGameStart(int level) {

@@ -9,6 +9,10 @@ class AudioSource;
 class BgmList : public Behaviour {
 public:
     AudioSource* audioSource = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"audioSource", audioSource}};
+    }
     AudioClipHandle bgm_001;
 
     // Puts the track on the source and starts it.

@@ -56,8 +56,8 @@ void InHouseAdsModel::Awake() {
     if (auto* b = _okButton ? _okButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { _OnClickOkButton(); });
 }
 
-void InHouseAdsModel::OnEnable() { WindowTrace::Changed("inhouse", true); }
-void InHouseAdsModel::OnDisable() { WindowTrace::Changed("inhouse", false); }
+void InHouseAdsModel::OnEnable() { WindowTrace::Changed(game_windows::INHOUSE, true); }
+void InHouseAdsModel::OnDisable() { WindowTrace::Changed(game_windows::INHOUSE, false); }
 
 bool InHouseAdsModel::IsShowInHouseAd() {
     // A newly listed app (or one whose stored time cannot be read) first waits one interval.

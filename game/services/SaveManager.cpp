@@ -4,7 +4,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/services/AdManager.h"
+#include "game/services/AdPoints.h"
+#include "game/services/GameServices.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ void FixStored(SettingsStore& store, const char* key, const std::string& fault, 
 }  // namespace
 
 SaveManager& SaveManager::Instance() {
-    static SaveManager instance;
-    return instance;
+    return GameServices::Current().save.GetOrMake([] { return new SaveManager(); });
 }
 
 bool SaveManager::IsShowedHelp() const { return _Store().GetInt(KEY_IS_SHOWED_HELP, 0) == 1; }
@@ -37,7 +37,7 @@ void SaveManager::CurrentLevel(int value) { _Store().SetInt(KEY_CURRENT_LEVEL, v
 int SaveManager::UnlockedLevel() const { return _Store().GetInt(KEY_UNLOCKED_LEVEL, 1); }
 void SaveManager::UnlockedLevel(int value) { _Store().SetInt(KEY_UNLOCKED_LEVEL, value); }
 int SaveManager::AdPoint() const {
-    return std::clamp(_Store().GetInt(KEY_AD_POINT, AdManager::SHOW_INTERSTITIAL_AD_POINT), 0, MAX_AD_POINT);
+    return std::clamp(_Store().GetInt(KEY_AD_POINT, ad_points::SHOW_INTERSTITIAL_AD_POINT), 0, MAX_AD_POINT);
 }
 void SaveManager::AdPoint(int value) { _Store().SetInt(KEY_AD_POINT, std::clamp(value, 0, MAX_AD_POINT)); }
 

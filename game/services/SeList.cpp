@@ -9,22 +9,7 @@
 
 void SeList::Awake() {
     const double now = Time::Now();
-    _list = {{
-        {se_001, 0.2f, 0.2f, now},
-        {se_002, 0.2f, 0.2f, now},
-        {se_003, 0.2f, 0.5f, now},
-        {se_005, 0.2f, 0.5f, now},
-        {se_006, 1.0f, 0.5f, now},
-        {se_010, 1.0f, 2.0f, now},
-        {se_011, 1.0f, 2.0f, now},
-        {se_015, 1.0f, 2.0f, now},
-        {se_016, 1.0f, 2.0f, now},
-        {se_020, 1.0f, 0.01f, now},
-        {se_025, 0.2f, 10.0f, now},
-        {se_030, 1.0f, 0.01f, now},
-        {se_031, 1.0f, 0.01f, now},
-        {se_035, 1.0f, 0.5f, now},
-    }};
+    for (std::size_t i = 0; i < kTable.size(); ++i) _list[i] = {clips[i], kTable[i].volume, kTable[i].interval, now};
 }
 
 void SeList::PlayOneShot(int id) {

@@ -1,5 +1,5 @@
 #pragma once
-// The sound-effect player: the 14-entry effect table and its per-effect minimum interval.
+// The sound-effect player: the effect table and its per-effect minimum interval.
 // Every effect is an overlapping one-shot on one audio source.
 
 #include <array>
@@ -11,22 +11,40 @@ class AudioSource;
 
 class SeList : public Behaviour {
 public:
+    // The effect table, one row per effect: ROW(number, volume, interval). The number names
+    // the clip (Sounds/se_NNN) and the id (ID_NNN, the row's index); the interval is the
+    // seconds that must pass (strictly) between two plays. The scene's loader and the player
+    // both read it, so an effect is added with one row.
+#define DEPTHRUN_SE_TABLE(ROW) \
+    ROW(001, 0.2f, 0.2f)       \
+    ROW(002, 0.2f, 0.2f)       \
+    ROW(003, 0.2f, 0.5f)       \
+    ROW(005, 0.2f, 0.5f)       \
+    ROW(006, 1.0f, 0.5f)       \
+    ROW(010, 1.0f, 2.0f)       \
+    ROW(011, 1.0f, 2.0f)       \
+    ROW(015, 1.0f, 2.0f)       \
+    ROW(016, 1.0f, 2.0f)       \
+    ROW(020, 1.0f, 0.01f)      \
+    ROW(025, 0.2f, 10.0f)      \
+    ROW(030, 1.0f, 0.01f)      \
+    ROW(031, 1.0f, 0.01f)      \
+    ROW(035, 1.0f, 0.5f)
+
     // Effect identifiers: the index into the table (names carry the clip numbers).
-    static constexpr int ID_001 = 0;
-    static constexpr int ID_002 = 1;
-    static constexpr int ID_003 = 2;
-    static constexpr int ID_005 = 3;
-    static constexpr int ID_006 = 4;
-    static constexpr int ID_010 = 5;
-    static constexpr int ID_011 = 6;
-    static constexpr int ID_015 = 7;
-    static constexpr int ID_016 = 8;
-    static constexpr int ID_020 = 9;
-    static constexpr int ID_025 = 10;
-    static constexpr int ID_030 = 11;
-    static constexpr int ID_031 = 12;
-    static constexpr int ID_035 = 13;
-    static constexpr int kCount = 14;
+#define DEPTHRUN_SE_ID(number, volume, interval) ID_##number,
+    enum : int { DEPTHRUN_SE_TABLE(DEPTHRUN_SE_ID) kCount };
+#undef DEPTHRUN_SE_ID
+
+    // One row of the table as the loader and the player read it.
+    struct Row {
+        const char* clip;  // resource path of the clip
+        float volume;
+        float interval;
+    };
+#define DEPTHRUN_SE_ROW(number, volume, interval) Row{"Sounds/se_" #number, volume, interval},
+    static constexpr std::array<Row, kCount> kTable = {{DEPTHRUN_SE_TABLE(DEPTHRUN_SE_ROW)}};
+#undef DEPTHRUN_SE_ROW
 
     class SeData {
     public:
@@ -41,8 +59,12 @@ public:
 
     // Scene data.
     AudioSource* audioSource = nullptr;
-    AudioClipHandle se_001, se_002, se_003, se_005, se_006, se_010, se_011, se_015, se_016, se_020, se_025, se_030,
-        se_031, se_035;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"audioSource", audioSource}};
+    }
+    // The clips, in the table's order (the scene loads kTable[i].clip into clips[i]).
+    std::array<AudioClipHandle, kCount> clips;
 
     // Builds the table, every last play set to now.
     void Awake() override;

@@ -12,6 +12,10 @@ class SoundBehaviour : public Behaviour {
 public:
     BgmList* bgm = nullptr;
     SeList* se = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"bgm", bgm}, {"se", se}};
+    }
 
     void Awake() override;
     void Start() override;

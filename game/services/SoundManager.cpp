@@ -1,11 +1,11 @@
 #include "game/services/SoundManager.h"
 
 #include "engine/core/Log.h"
+#include "game/services/GameServices.h"
 #include "game/services/SoundBehaviour.h"
 
 SoundManager& SoundManager::Instance() {
-    static SoundManager instance;
-    return instance;
+    return GameServices::Current().sound.GetOrMake([] { return new SoundManager(); });
 }
 
 void SoundManager::Forget(const SoundBehaviour* sound) {

@@ -16,8 +16,6 @@ public:
     void PlaySe(int id, float delay);
     void PauseBgm(bool f);
 
-    void ResetForTests() { _sound = nullptr; }
-
 private:
     SoundManager() = default;
     bool _IsSound();

@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 
+#include "game/services/GameServices.h"
 #include "game/stage/MasterDataError.h"
 
 template <class Line>
@@ -48,26 +50,27 @@ std::unordered_map<int, Line> ReadMasterTable(std::string_view text, const std::
     return dic;
 }
 
-// A master table read from "Masters/<Derived::RESOURCE_NAME>" at first use and kept for the
-// process. Derived names its resource and lists its members (`kMembers`).
+// A master table read from "Masters/<Derived::RESOURCE_NAME>" at first use and kept by the
+// game's services (GameServices::masterTables). Derived names its resource and lists its
+// members (`kMembers`).
 template <class Derived, class Line>
 class MasterTable {
 public:
     // The map from key to line (throws MasterDataError if the table cannot be read).
     static const std::unordered_map<int, Line>& Dic() {
-        auto& dic = _Slot();
-        if (!dic) dic = std::make_unique<std::unordered_map<int, Line>>(_Load());
-        return *dic;
+        auto& tables = GameServices::Current().masterTables;
+        auto it = tables.find(std::type_index(typeid(Derived)));
+        if (it == tables.end()) {
+            auto dic = std::make_shared<const std::unordered_map<int, Line>>(_Load());
+            it = tables.emplace(std::type_index(typeid(Derived)), std::move(dic)).first;
+        }
+        return *static_cast<const std::unordered_map<int, Line>*>(it->second.get());
     }
-    // Forgets the table; the next use reads it again (tests, a changed resource folder).
-    static void Unload() { _Slot().reset(); }
+    // Forgets the table; the next use reads it again (a changed resource folder).
+    static void Unload() { GameServices::Current().masterTables.erase(std::type_index(typeid(Derived))); }
     static std::string ResourcePath() { return std::string("Masters/") + Derived::RESOURCE_NAME; }
 
 private:
-    static std::unique_ptr<std::unordered_map<int, Line>>& _Slot() {
-        static std::unique_ptr<std::unordered_map<int, Line>> dic;
-        return dic;
-    }
     static std::unordered_map<int, Line> _Load() {
         const std::string path = ResourcePath();
         const auto text = master_table_detail::LoadResourceText(path);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/services/GameServices.h"
 #include "game/stage/StageDataMaster.h"
 #include "game/stage/StageInfoMaster.h"
 
@@ -13,8 +14,7 @@ const std::unordered_map<int, float>& StageManager::START_Y_POS_DIC() {
 }
 
 StageManager& StageManager::Instance() {
-    static StageManager instance;
-    return instance;
+    return GameServices::Current().stage.GetOrMake([] { return new StageManager(); });
 }
 
 int StageManager::GetMaxLevel() const { return static_cast<int>(StageInfoMaster::Dic().size()); }

@@ -5,20 +5,13 @@
 #include <memory>
 
 #include "engine/core/Resources.h"
-
-namespace {
-std::unique_ptr<StagePieceLibrary>& Slot() {
-    static std::unique_ptr<StagePieceLibrary> library;
-    return library;
-}
-}  // namespace
+#include "game/services/GameServices.h"
 
 const StagePieceLibrary& StagePieceLibrary::Instance() {
-    if (!Slot()) Slot().reset(new StagePieceLibrary());
-    return *Slot();
+    return GameServices::Current().stagePieces.GetOrMake([] { return new StagePieceLibrary(); });
 }
 
-void StagePieceLibrary::Unload() { Slot().reset(); }
+void StagePieceLibrary::Unload() { GameServices::Current().stagePieces.Reset(); }
 
 StagePieceLibrary::StagePieceLibrary() {
     namespace fs = std::filesystem;

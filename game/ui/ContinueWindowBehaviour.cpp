@@ -23,11 +23,11 @@ void ContinueWindowBehaviour::Start() {
 }
 
 void ContinueWindowBehaviour::OnEnable() {
-    WindowTrace::Changed("continue", true);
+    WindowTrace::Changed(game_windows::CONTINUE, true);
     // An earlier load may have failed: the ad button should find an ad if one can be had.
     AdManager::Instance().EnsureRewardedAdRequested();
 }
-void ContinueWindowBehaviour::OnDisable() { WindowTrace::Changed("continue", false); }
+void ContinueWindowBehaviour::OnDisable() { WindowTrace::Changed(game_windows::CONTINUE, false); }
 
 void ContinueWindowBehaviour::SetTitleText(int curent, int max) {
     if (titleText) titleText->text = "CONTINUE? (" + std::to_string(curent) + "/" + std::to_string(max) + ")";

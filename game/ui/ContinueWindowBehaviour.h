@@ -13,6 +13,10 @@ public:
     GameObject* adButton = nullptr;
     // The UI controller, for the error message when no ad can be shown (scene data).
     GameObject* uiController = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"titleText", titleText}, {"adButton", adButton}, {"uiController", uiController}};
+    }
 
     void Start() override;
     void OnEnable() override;

@@ -25,8 +25,8 @@ void HelpWindowBehaviour::Awake() {
     ReStert(1);
 }
 
-void HelpWindowBehaviour::OnEnable() { WindowTrace::Changed("help", true); }
-void HelpWindowBehaviour::OnDisable() { WindowTrace::Changed("help", false); }
+void HelpWindowBehaviour::OnEnable() { WindowTrace::Changed(game_windows::HELP, true); }
+void HelpWindowBehaviour::OnDisable() { WindowTrace::Changed(game_windows::HELP, false); }
 
 int HelpWindowBehaviour::_GetMaxPage() const { return SaveManager::Instance().UnlockedLevel() < 3 ? 3 : 4; }
 

@@ -23,6 +23,10 @@ public:
     GameObject* content = nullptr;
     GameObject* prevButton = nullptr;
     GameObject* nextButton = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"helpList1", helpList1}, {"helpList2", helpList2}, {"helpList3", helpList3}, {"helpList4", helpList4}, {"help1Text", help1Text}, {"help2Text", help2Text}, {"help3Text", help3Text}, {"help4Text", help4Text}, {"pagerText", pagerText}, {"content", content}, {"prevButton", prevButton}, {"nextButton", nextButton}};
+    }
 
     void IsAutoStart(bool on) { _isAutoStart = on; }
     int Page() const { return _page; }

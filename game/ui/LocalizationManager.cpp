@@ -1,23 +1,12 @@
 #include "game/ui/LocalizationManager.h"
 
-#include <memory>
-
 #include "engine/platform/SystemLanguage.h"
+#include "game/services/GameServices.h"
 #include "game/ui/StoreCatalogue.h"
 
-namespace {
-std::unique_ptr<LocalizationManager>& Slot() {
-    static std::unique_ptr<LocalizationManager> instance;
-    return instance;
-}
-}  // namespace
-
 LocalizationManager& LocalizationManager::Instance() {
-    if (!Slot()) Slot().reset(new LocalizationManager());
-    return *Slot();
+    return GameServices::Current().localization.GetOrMake([] { return new LocalizationManager(); });
 }
-
-void LocalizationManager::ResetForTests() { Slot().reset(); }
 
 LocalizationManager::LocalizationManager() : _languageId(SystemLanguage::Get() == "ja" ? JA : EN) {}
 

@@ -21,9 +21,8 @@ public:
     };
     enum LANGUAGE_ID : int { EN = 0, JA = 1, LANGUAGE_NUM = 2 };
 
+    // Made at first use, in the language the system has then (fresh services choose again).
     static LocalizationManager& Instance();
-    // Chooses the language again from the system language (tests, --lang).
-    static void ResetForTests();
 
     // The text of an id in the chosen language ("" for an id outside the table).
     const std::string& GetText(int textId) const;

@@ -11,8 +11,8 @@ void MessageWindowBehaviour::Awake() {
     if (auto* b = okButton ? okButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { _OnClickOkButton(); });
 }
 
-void MessageWindowBehaviour::OnEnable() { WindowTrace::Changed("message", true); }
-void MessageWindowBehaviour::OnDisable() { WindowTrace::Changed("message", false); }
+void MessageWindowBehaviour::OnEnable() { WindowTrace::Changed(game_windows::MESSAGE, true); }
+void MessageWindowBehaviour::OnDisable() { WindowTrace::Changed(game_windows::MESSAGE, false); }
 
 void MessageWindowBehaviour::Setup(int textKey, std::function<void()> okCb, std::function<void()> closeCb) {
     _okCb = std::move(okCb);

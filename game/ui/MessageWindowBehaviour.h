@@ -11,6 +11,10 @@ public:
     GameObject* messageText = nullptr;
     GameObject* closeButton = nullptr;
     GameObject* okButton = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"messageText", messageText}, {"closeButton", closeButton}, {"okButton", okButton}};
+    }
 
     void Awake() override;
     void OnEnable() override;

@@ -20,6 +20,10 @@ public:
     GameObject* messageWindow = nullptr;
     GameObject* transitionPanel = nullptr;
     GameObject* tapToStartText = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"scoreText", scoreText}, {"prevButton", prevButton}, {"nextButton", nextButton}, {"helpButton", helpButton}, {"helpWindow", helpWindow}, {"continueWindow", continueWindow}, {"messageWindow", messageWindow}, {"transitionPanel", transitionPanel}, {"tapToStartText", tapToStartText}};
+    }
 
     // Anchored positions of the overlay's controls, canvas units.
     static constexpr Vec2 _SCORE_TEXT_POS{0, -80};

@@ -2,6 +2,6 @@
 
 #include "engine/core/Trace.h"
 
-void WindowTrace::Changed(const char* name, bool open) {
-    if (Trace::Enabled()) Trace::Emit("window", {{"name", name}, {"open", open}});
+void WindowTrace::Changed(const GameWindow& window, bool open) {
+    if (Trace::Enabled()) Trace::Emit("window", {{"name", window.trace}, {"open", open}});
 }

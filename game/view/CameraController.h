@@ -11,6 +11,10 @@ class CameraController : public AbstractSubController {
 public:
     GameObject* mainCamera = nullptr;
     GameObject* backgroundCamera = nullptr;
+    // Set by the scene builder; checked by ValidateWiring after the build.
+    std::vector<RequiredRef> RequiredRefs() const override {
+        return {{"mainCamera", mainCamera}, {"backgroundCamera", backgroundCamera}};
+    }
 
     void ChangedPhase() override;
     void ChangedLevel() override;

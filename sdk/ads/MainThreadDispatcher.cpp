@@ -2,10 +2,7 @@
 
 namespace ads {
 
-MainThreadDispatcher& MainThreadDispatcher::Instance() {
-    static MainThreadDispatcher instance;
-    return instance;
-}
+// Instance(): game/services/GameServices.cpp, whose struct owns the dispatcher.
 
 void MainThreadDispatcher::Enqueue(std::function<void()> step) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -8,10 +8,7 @@
 
 namespace ads {
 
-MobileAds& MobileAds::Instance() {
-    static MobileAds instance;
-    return instance;
-}
+// Instance(): game/services/GameServices.cpp, whose struct owns the network.
 
 MobileAds::MobileAds() : fillDraws_(0) {
     // The dispatcher must outlive this object: the thread queues steps on it until joined.

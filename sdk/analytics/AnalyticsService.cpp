@@ -17,10 +17,7 @@
 
 namespace analytics {
 
-AnalyticsService& AnalyticsService::Instance() {
-    static AnalyticsService instance;
-    return instance;
-}
+// Instance(): game/services/GameServices.cpp, whose struct owns the service.
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "game/services/GameServices.h"
 #include "game/flow/GameController.h"
 #include "game/services/AdManager.h"
 #include "game/services/InHouseAdsSlot.h"
@@ -73,7 +74,7 @@ protected:
     }
     void TearDown() override {
         game_.reset();
-        Ads().ResetForTests();
+        GameServices::Reset();
     }
 
     static AdManager& Ads() { return AdManager::Instance(); }
@@ -317,13 +318,13 @@ TEST_F(AdManagerTest, WithoutALoadedRewardedAdNothingIsReadyStoredOrCalled) {
     }
 }
 
-TEST_F(AdManagerTest, ResetForTestsDropsTheAdsAndTheirCallbacks) {
+TEST_F(AdManagerTest, FreshServicesDropTheAdsAndTheirCallbacks) {
     Start({});
     SetupAndWait();
     int calls = 0;
     Ads().ShowRewardedAd([&calls] { ++calls; }, [&calls] { ++calls; });
     Game().Frames(1);
-    Ads().ResetForTests();
+    GameServices::Reset();
     Game().Frames(300);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(Count("rewarded closed"), 0);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/platform/SettingsStore.h"
+#include "game/services/GameServices.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputManager.h"
 #include "game/services/AdManager.h"
@@ -33,8 +34,8 @@ TEST(SaveManager, FirstRunDefaultsAndStoredValues) {
 }
 
 TEST(InputManager, TheLatchShowsEachEventForExactlyOneFrame) {
+    GameServices::Reset();
     InputManager& input = InputManager::Instance();
-    input.ResetForTests();
     input.SetKeyEvent(InputManager::KEY_PREV_BUTTON);
     input.SetKeyEvent(InputManager::KEY_PREV_BUTTON);
     input.SetKeyEvent(InputManager::KEY_LEFT);

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
+#include "game/services/GameServices.h"
 #include "game/services/InHouseAdsModel.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/ScoreTextBehaviour.h"
@@ -137,7 +138,7 @@ TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
         }
     }
     SystemLanguage::Reset();
-    LocalizationManager::ResetForTests();
+    GameServices::Reset();
     FontRasterizer::Set(nullptr);
 }
 

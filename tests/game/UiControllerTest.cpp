@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/services/GameServices.h"
 #include "game/flow/GameController.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/services/SaveManager.h"
@@ -324,7 +325,7 @@ TEST(LocalizationManager, PicksJapaneseOnAJapaneseDeviceAndEnglishOtherwise) {
     for (const Case c : {Case{"ja", "閉じる"}, Case{"en", "CLOSE"}, Case{"fr", "CLOSE"}}) {
         SystemLanguage::Reset();
         SystemLanguage::SetOverride(c.language);
-        LocalizationManager::ResetForTests();
+        GameServices::Reset();
         const LocalizationManager& t = LocalizationManager::Instance();
         EXPECT_EQ(t.GetText(LocalizationManager::IN_HOUSE_ADS_BUTTON_CLOSE), c.close);
         EXPECT_EQ(t.GetText(LocalizationManager::IN_HOUSE_ADS_MOBRA_TITLE), "MOBRA");
@@ -332,15 +333,15 @@ TEST(LocalizationManager, PicksJapaneseOnAJapaneseDeviceAndEnglishOtherwise) {
         EXPECT_EQ(t.GetText(LocalizationManager::NUM), "");
     }
     SystemLanguage::SetOverride("en");
-    LocalizationManager::ResetForTests();
+    GameServices::Reset();
     const std::string enIos = LocalizationManager::Instance().GetText(LocalizationManager::URL_IOS_MOBRA);
     const std::string enAndroid = LocalizationManager::Instance().GetText(LocalizationManager::URL_ANDROID_MOBRA);
     SystemLanguage::SetOverride("ja");
-    LocalizationManager::ResetForTests();
+    GameServices::Reset();
     EXPECT_EQ(LocalizationManager::Instance().GetText(LocalizationManager::URL_ANDROID_MOBRA), enAndroid);
     const std::string jaIos = LocalizationManager::Instance().GetText(LocalizationManager::URL_IOS_MOBRA);
     EXPECT_NE(jaIos, enIos);
     EXPECT_EQ(jaIos.substr(jaIos.find("/app/")), enIos.substr(enIos.find("/app/")));  // only the storefront differs
     SystemLanguage::Reset();
-    LocalizationManager::ResetForTests();
+    GameServices::Reset();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "app/ScenePoints.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/SpriteSheet.h"
@@ -21,6 +22,7 @@
 #include "game/play/InputManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/AdManager.h"
+#include "game/services/GameServices.h"
 #include "game/services/SaveManager.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/StageDataMaster.h"
@@ -30,28 +32,12 @@
 #include "sdk/analytics/AnalyticsService.h"
 
 void ResetAllServices() {
-    SceneManager::Instance().Reset();
-    AudioDevice::SetCurrent(nullptr);
-    Time::Reset();
-    Input::Reset();
-    Input::SetPointerOverUiTest(nullptr);
-    SettingsStore::Instance().Reset();
-    InputManager::Instance().ResetForTests();
-    SoundManager::Instance().ResetForTests();
-    AdManager::Instance().ResetForTests();
-    ads::MobileAds::Instance().Reset();
-    ads::MainThreadDispatcher::Instance().Clear();
-    analytics::AnalyticsService::Instance().Reset();
-    StageInfoMaster::Unload();
-    StageDataMaster::Unload();
-    Resources::Clear();
-    SpriteSheets::Clear();
-    AnimationController::ClearCache();
-    StagePieceLibrary::Unload();
+    // A fresh process: the engine first (its scene's objects unregister from the services as
+    // they go), then the services.
+    EngineContext::Reset();
+    GameServices::Reset();
+    // What every test starts from.
     Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
-    SystemLanguage::Reset();
-    LocalizationManager::ResetForTests();
-    Trace::ClearWriter();
     Random::Seed(1);
 }
 
