@@ -8,6 +8,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FrameLoop.h"
@@ -15,6 +16,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/GameServices.h"
 #include "game/ui/TransitionPanelBehaviour.h"
 
 namespace {
@@ -41,7 +43,10 @@ struct BenchGame {
         device = SdlRenderDevice::CreateOffscreen(kWidth, kHeight, error);
         for (int i = 0; i < 120; ++i) loop.RunFrame();  // into the first play
     }
-    ~BenchGame() { SceneManager::Instance().Reset(); }
+    ~BenchGame() {
+        EngineContext::Reset();
+        GameServices::Reset();
+    }
 };
 
 void BM_FrameUpdateOnly(benchmark::State& state) {

@@ -38,8 +38,3 @@ void SceneManager::UnloadActive() {
     ++generation_;
     pending_.clear();
 }
-
-void SceneManager::Reset() {
-    UnloadActive();
-    builders_.clear();
-}

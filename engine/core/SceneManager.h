@@ -37,9 +37,6 @@ public:
     // Destroys the current scene (at shutdown).
     void UnloadActive();
 
-    // Forgets the builders and the scene (tests).
-    void Reset();
-
 private:
     std::unordered_map<std::string, Builder> builders_;
     std::unique_ptr<Scene> active_;

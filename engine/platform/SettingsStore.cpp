@@ -208,10 +208,3 @@ bool SettingsStore::Save() {
     Trace::Emit("save");
     return true;
 }
-
-void SettingsStore::Reset() {
-    data_ = nlohmann::json::object();
-    file_.clear();
-    changed_ = false;
-    afterSave_ = nullptr;
-}

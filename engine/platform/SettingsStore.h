@@ -51,9 +51,6 @@ public:
     std::string ToText() const;
     const std::filesystem::path& FilePath() const { return file_; }
 
-    // Forgets everything, in memory and the file binding (tests).
-    void Reset();
-
 private:
     void MoveAside(const std::string& reason);
     void Put(std::string_view key, nlohmann::json value);

@@ -67,13 +67,4 @@ void MobileAds::AdClosed(const FullScreenAd& ad) {
 
 void MobileAds::Shutdown() { thread_.Stop(); }
 
-void MobileAds::Reset() {
-    Shutdown();
-    settings_ = AdNetworkSettings{};
-    fillDraws_.seed(0);
-    SetClock(nullptr);
-    display_ = nullptr;
-    shown_.clear();
-}
-
 }  // namespace ads

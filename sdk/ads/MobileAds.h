@@ -60,8 +60,6 @@ public:
     // Drops every pending event and joins the network's thread. Ads used afterwards start
     // it again.
     void Shutdown();
-    // Shutdown, then the default settings, seed and clock, no display (tests).
-    void Reset();
 
 private:
     friend class FullScreenAd;

@@ -25,10 +25,6 @@ public:
     // disk) one error is logged and no more events go to it until the next Open.
     bool LogEvent(const std::string& name, const Params& params);
     const std::filesystem::path& RecordPath() const { return file_; }
-    void Reset() {
-        file_.clear();
-        failed_ = false;
-    }
 
 private:
     std::filesystem::path file_;

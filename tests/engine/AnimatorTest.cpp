@@ -1,6 +1,7 @@
 // The animator and its controller: the parameter "state" choosing clips, frame timing on game
 // time, one-off clips, and the .anim loader with its error messages.
 
+#include "engine/core/EngineContext.h"
 #include "engine/render/Animator.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ struct AnimatorFixture : ::testing::Test {
         SceneManager::Instance().LoadScene("Anim");
         SceneManager::Instance().ApplyPendingLoad();
     }
-    void TearDown() override { SceneManager::Instance().Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) loop.RunFrame();

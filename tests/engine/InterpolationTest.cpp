@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -30,7 +31,7 @@ struct Loop {
         SceneManager::Instance().LoadScene("Interpolation");
         SceneManager::Instance().ApplyPendingLoad();
     }
-    ~Loop() { SceneManager::Instance().Reset(); }
+    ~Loop() { EngineContext::Reset(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) loop.RunFrame();
     }

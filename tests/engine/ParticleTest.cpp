@@ -1,6 +1,7 @@
 // Particle systems: bursts and steady emission, lifetimes, Stop, motion, fading, world and
 // local space, fixed storage, and drawing through the render world.
 
+#include "engine/core/EngineContext.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ struct Particles : ::testing::Test {
         SceneManager::Instance().ApplyPendingLoad();
         scene = SceneManager::Instance().ActiveScene();
     }
-    void TearDown() override { SceneManager::Instance().Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
 
     ParticleSystem& Emitter(const ParticleSettings& settings, Vec3 at = {}) {
         GameObject& o = scene->CreateObject("Emitter");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -85,7 +86,7 @@ struct PhysicsFixture : ::testing::Test {
     std::vector<std::string> log;
 
     void SetUp() override { ResetAllServices(); }
-    void TearDown() override { SceneManager::Instance().Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
 
     Scene& Load(std::function<void(Scene&)> build) {
         SceneManager::Instance().Register("Physics", std::move(build));

@@ -1,5 +1,6 @@
 // Scene objects, the behaviour lifecycle and the frame order.
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ struct SceneFixture : ::testing::Test {
         ResetAllServices();
         Calls().clear();
     }
-    void TearDown() override { SceneManager::Instance().Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
     Scene& Load(std::function<void(Scene&)> build) {
         SceneManager::Instance().Register("T", std::move(build));
         SceneManager::Instance().LoadScene("T");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -24,10 +25,10 @@ struct StoreFixture : ::testing::Test {
         dir = fs::temp_directory_path() / ("depthrun-store-" + std::to_string(::getpid()) +
                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        SettingsStore::Instance().Reset();
+        EngineContext::Reset();  // a fresh store
     }
     void TearDown() override {
-        SettingsStore::Instance().Reset();
+        EngineContext::Reset();  // a fresh store
         fs::remove_all(dir);
     }
     void WriteFile(const std::string& text) {
@@ -49,10 +50,11 @@ TEST_F(StoreFixture, ValuesSurviveASaveAndAReopen) {
     ASSERT_TRUE(store.Save());
     EXPECT_FALSE(fs::exists(dir / "settings.json.tmp"));
 
-    store.Reset();
-    store.Open(dir);
-    EXPECT_EQ(store.GetInt("current_level", 1), 5);
-    EXPECT_EQ(store.GetString("when"), "2026/12/22 21:00:00");
+    EngineContext::Reset();  // a fresh process reads the file back
+    SettingsStore& reopened = SettingsStore::Instance();
+    reopened.Open(dir);
+    EXPECT_EQ(reopened.GetInt("current_level", 1), 5);
+    EXPECT_EQ(reopened.GetString("when"), "2026/12/22 21:00:00");
 }
 
 TEST_F(StoreFixture, AValueOfAnotherTypeReadsAsTheDefault) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -38,7 +39,7 @@ struct TweenFixture : ::testing::Test {
         loop.RunFrame();
         scene = SceneManager::Instance().ActiveScene();
     }
-    void TearDown() override { SceneManager::Instance().Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) loop.RunFrame();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -51,7 +52,7 @@ struct UiFixture : ::testing::Test {
     GameObject* canvas = nullptr;
 
     void SetUp() override { ResetAllServices(); }
-    void TearDown() override { SceneManager::Instance().Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
 
     void Build(std::function<void(Scene&, GameObject& canvas)> build) {
         SceneManager::Instance().Register("Ui", [this, build](Scene& s) {

@@ -1,6 +1,7 @@
 // The video player: preparing, the output texture following the clip on game time, looping
 // and holding, and clips cut from a sprite sheet.
 
+#include "engine/core/EngineContext.h"
 #include "engine/render/VideoPlayer.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ struct Video : ::testing::Test {
         SceneManager::Instance().LoadScene("Video");
         SceneManager::Instance().ApplyPendingLoad();
     }
-    void TearDown() override { SceneManager::Instance().Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) loop.RunFrame();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/flow/Define.h"
@@ -95,7 +96,7 @@ TEST(ControllerFramework, DispatchRunsTheHandlerOfThePhaseOnly) {
     probe->Wait(false);
     loop.RunFrame();
     EXPECT_EQ(probe->ran, std::vector<int>{2});
-    SceneManager::Instance().Reset();
+    EngineContext::Reset();
 }
 
 TEST(ControllerFramework, DefaultNotificationsWriteOneDebugLineEach) {
@@ -133,5 +134,5 @@ TEST(ControllerFramework, NotificationsGoToCameraThenUiThenView) {
     backend.Resize(360, 640);
     loop.RunFrame();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"camera size", "ui size", "view size"}));
-    SceneManager::Instance().Reset();
+    EngineContext::Reset();
 }

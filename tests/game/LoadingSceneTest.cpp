@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "game/services/GameServices.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -25,8 +27,8 @@ TEST(LoadingScene, StartsTheMainSceneAndTheAdsOnItsFirstFrame) {
     EXPECT_EQ(SceneManager::Instance().ActiveScene()->Find("NowLoadingText")->GetComponent<Text>()->text, "NOW LOADING...");
     loop.RunFrame();
     EXPECT_EQ(SceneManager::Instance().ActiveScene()->name(), GameScenes::MAIN_SCENE);  // replaced at the boundary
-    SceneManager::Instance().Reset();
-    ads::MobileAds::Instance().Reset();
+    EngineContext::Reset();
+    GameServices::Reset();
 }
 
 TEST(LoadingScene, TheTextChangesFiveTimesASecond) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/services/GameServices.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -44,8 +46,8 @@ public:
         loop_.RunFrame();
     }
     ~GameAt() {
-        SceneManager::Instance().Reset();
-        ads::MobileAds::Instance().Reset();
+        EngineContext::Reset();
+        GameServices::Reset();
     }
 
     void Frame() { loop_.RunFrame(); }

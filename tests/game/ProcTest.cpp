@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -30,7 +31,7 @@ struct ProcFixture : ::testing::Test {
         SceneManager::Instance().LoadScene("T");
         loop.RunFrame();
     }
-    void TearDown() override { SceneManager::Instance().Reset(); }
+    void TearDown() override { EngineContext::Reset(); }
     // Frame in which `ran` became true, running at most `limit` frames.
     long long RunUntil(const bool& ran, int limit = 600) {
         for (int i = 0; i < limit && !ran; ++i) loop.RunFrame();

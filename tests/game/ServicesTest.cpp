@@ -66,7 +66,7 @@ TEST(AnalyticsManager, EventsAreAppendedWithTheirParametersInOrder) {
                          R"({"name":"gameOver","params":{"level":3,"depth":7,"continue_count":1,"is_continued":true}})",
                          R"({"name":"gameClear","params":{"level":3,"continue_count":2}})",
                      }));
-    analytics::AnalyticsService::Instance().Reset();
+    GameServices::Reset();
     std::filesystem::remove_all(dir);
 }
 

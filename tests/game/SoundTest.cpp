@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -30,7 +31,7 @@ struct SoundFixture : ::testing::Test {
         trace->Clear();
     }
     void TearDown() override {
-        SceneManager::Instance().Reset();
+        EngineContext::Reset();
         trace.reset();
     }
     void Frames(int n) {

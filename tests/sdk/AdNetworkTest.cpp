@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/services/GameServices.h"
 #include "engine/core/Trace.h"
 #include "sdk/ads/AdDisplay.h"
 #include "sdk/ads/InterstitialAd.h"
@@ -54,7 +55,7 @@ protected:
     // Also run at the start of each case of a table.
     void SetUp() override {
         EXPECT_FALSE(tracedOffTheMainThread_);  // of the case before, in a table
-        MobileAds::Instance().Reset();
+        GameServices::Reset();
         MainThreadDispatcher::Instance().Clear();
         clock_ = 0.0;
         frame_ = 0;
@@ -69,7 +70,7 @@ protected:
         });
     }
     void TearDown() override {
-        MobileAds::Instance().Reset();
+        GameServices::Reset();
         MainThreadDispatcher::Instance().Clear();
         Trace::ClearWriter();
         EXPECT_FALSE(tracedOffTheMainThread_);
@@ -345,7 +346,7 @@ TEST_F(AdNetworkTest, ShutdownDropsWhatIsPendingAndTheNetworkStartsAgainWhenUsed
 }
 
 TEST_F(AdNetworkTest, WithTheSteadyClockEventsComeWithoutPolling) {
-    MobileAds::Instance().Reset();  // no clock given: the machine's steady clock
+    GameServices::Reset();  // no clock given: the machine's steady clock
     MobileAds::Instance().Configure(Settings(1.0, 0.02));
     std::atomic<int> loaded{0};
     ads::InterstitialAd ad("unit");

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/services/GameServices.h"
 #include "sdk/ads/AdDisplay.h"
 #include "sdk/ads/InterstitialAd.h"
 #include "sdk/ads/MainThreadDispatcher.h"
@@ -193,8 +194,8 @@ public:
         s.lengthSeconds = Chance(0.2) ? 0.0 : Uniform(0, scale);
         s.rewardWatched = Chance(0.7);
         settings_ = s;
+        GameServices::Reset();  // a fresh network and dispatcher
         MobileAds& network = MobileAds::Instance();
-        network.Reset();
         network.Configure(s, seed);
         if (stepped_) network.SetClock([this] { return clock_; });
         if (Chance(0.5)) network.SetDisplay(&display_);
@@ -204,9 +205,9 @@ public:
         for (auto& t : ads_) {
             if (t->stage != Tracked::DEAD) t->Destroy(true);
         }
-        MobileAds::Instance().Reset();
+        MobileAds::Instance().Shutdown();
         MainThreadDispatcher::Instance().Drain();
-        MainThreadDispatcher::Instance().Clear();
+        GameServices::Reset();
     }
 
     void Run() {

@@ -99,8 +99,8 @@ TestGame::TestGame(int width, int height, std::function<void()> prepare)
 }
 
 TestGame::~TestGame() {
-    SceneManager::Instance().Reset();
-    ads::MobileAds::Instance().Reset();
+    EngineContext::Reset();
+    GameServices::Reset();
     trace_.reset();
 }
 
