@@ -23,12 +23,18 @@ EngineContext& EngineContext::Current() {
     return *holder.context;
 }
 
-void EngineContext::Reset() {
+void EngineContext::Reset(Keep keep) {
     Holder& holder = TheHolder();
     EngineContext* old = holder.context;
     if (!old) return;
     old->scenes.Reset();  // while the old context is still current and whole
     Installed kept = std::move(old->installed);
+    if (keep == Keep::Counters) {
+        Installed fresh;
+        fresh.nextLogSinkId = kept.nextLogSinkId;
+        fresh.fontGeneration = kept.fontGeneration;
+        kept = std::move(fresh);
+    }
     delete old;
     holder.context = new EngineContext(std::move(kept));
 }

@@ -54,10 +54,19 @@ class SpriteSheet;
 struct EngineContext {
     // The current context, made at first use.
     static EngineContext& Current();
-    // Destroys the current context and makes a fresh one; `installed` moves over.
-    static void Reset();
+    // What Reset() carries over into the new context.
+    enum class Keep {
+        Installed,  // `installed` moves over whole
+        Counters,   // a fresh `installed`, but its counters (log sink ids, font generation) go on
+    };
+    // Destroys the current context and makes a fresh one; `installed` moves over unless
+    // `keep` says otherwise.
+    static void Reset(Keep keep = Keep::Installed);
 
-    // What the program installed into the engine; kept by Reset().
+    // What the program installed into the engine; kept by Reset() unless it is asked for a
+    // fresh one (Keep::Counters), which still goes on counting log sink ids and font
+    // generations, so that a capture made before removes only its own sink and a cache keyed
+    // by the generation never mistakes a new rasteriser for the old.
     struct Installed {
         struct LogSink {
             int id;

@@ -98,6 +98,39 @@ TEST(EngineContext, WhatTheProgramInstalledOutlivesAReset) {
     Screen::Set(450, 800);
 }
 
+TEST(EngineContext, AResetThatKeepsOnlyTheCountersLeavesNothingInstalledBehind) {
+    // What ResetAllServices does between tests: a capture, a font, a fixed clock, a console
+    // threshold or a screen of one test cannot reach the next.
+    EngineContext::Reset();
+    auto before = std::make_unique<LogCapture>();
+    FontRasterizer::Set(std::make_unique<NoGlyphs>());
+    const std::uint64_t generation = FontRasterizer::Generation();
+    LocalClock::Fix(LocalDateTime{2026, 12, 1, 10, 0, 0});
+    Screen::Set(360, 640);
+    Log::SetConsoleThreshold(LogSeverity::Error);
+
+    EngineContext::Reset(EngineContext::Keep::Counters);
+    const EngineContext::Installed fresh;
+    EXPECT_EQ(FontRasterizer::Get(), nullptr);
+    EXPECT_FALSE(EngineContext::Current().installed.fixedLocalTime.has_value());
+    EXPECT_EQ(EngineContext::Current().installed.consoleThreshold, fresh.consoleThreshold);
+    EXPECT_EQ(Screen::Width(), fresh.screenWidth);
+    EXPECT_EQ(Screen::Height(), fresh.screenHeight);
+    EXPECT_TRUE(EngineContext::Current().installed.logSinks.empty());
+    Log::Warning("after");
+    EXPECT_EQ(before->Count(LogSeverity::Warning, "after"), 0);
+
+    // The counters go on: a new rasteriser is a new generation, and the old capture's id is
+    // not handed out again, so removing it leaves the new capture in place.
+    FontRasterizer::Set(std::make_unique<NoGlyphs>());
+    EXPECT_GT(FontRasterizer::Generation(), generation);
+    LogCapture after;
+    before.reset();
+    Log::Warning("still");
+    EXPECT_EQ(after.Count(LogSeverity::Warning, "still"), 1);
+    FontRasterizer::Set(nullptr);
+}
+
 TEST(EngineContext, TheScenesGoFirstAndTheirLastLinesReachTheSinks) {
     EngineContext::Reset();
     SceneManager::Instance().Register("s", [](Scene& scene) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -254,8 +255,12 @@ TEST(GameController, ASavedLevelIsClampedIntoTheUnlockedOnesWhichStayInTheTable)
         {-7, 1, 1, 1, 1}, {5, -2, 1, 1, 1}, {2, 5, 2, 5, 0},     {20, 20, 20, 20, 0},
     };
     for (const Case c : cases) {
-        LogCapture log;
-        TestGame game(450, 800, SavedProgress(c.saved, c.unlocked, true, true));
+        std::optional<LogCapture> capture;  // from the game's fresh engine on
+        TestGame game(450, 800, [&capture, c] {
+            SavedProgress(c.saved, c.unlocked, true, true)();
+            capture.emplace();
+        });
+        LogCapture& log = *capture;
         EXPECT_EQ(game.gc().Level(), c.level) << c.saved << "/" << c.unlocked;
         EXPECT_EQ(game.gc().UnlockedLevel(), c.unlockedAfter) << c.saved << "/" << c.unlocked;
         EXPECT_EQ(SaveManager::Instance().UnlockedLevel(), c.unlockedAfter) << c.saved << "/" << c.unlocked;

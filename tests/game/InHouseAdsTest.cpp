@@ -22,8 +22,7 @@ struct InHouseFixture : ::testing::Test {
     int drawn = 0;
 
     void SetUp() override {
-        LocalClock::Fix(kInstall);
-        game = std::make_unique<TestGame>();
+        game = std::make_unique<TestGame>(450, 800, [] { LocalClock::Fix(kInstall); });
         model = SceneManager::Instance().ActiveScene()->Find("InHouseAdsWindow")->GetComponent<InHouseAdsModel>();
         model->draw = [this] { return drawn; };
     }

@@ -86,13 +86,13 @@ struct Screen {
 }  // namespace
 
 TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
-    FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
     const LocalDateTime installed{2026, 12, 1, 10, 0, 0};
     for (const char* language : {"en", "ja"}) {
         for (const Screen screen : {Screen{360, 640}, Screen{450, 800}, Screen{768, 1024}}) {
             SCOPED_TRACE(testing::Message() << language << " " << screen.w << "x" << screen.h);
-            LocalClock::Fix(installed);
-            TestGame game(screen.w, screen.h, [language] {
+            TestGame game(screen.w, screen.h, [language, installed] {
+                FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
+                LocalClock::Fix(installed);
                 SystemLanguage::SetOverride(language);
                 SavedProgress(4, 4)();
             });

@@ -83,7 +83,9 @@ struct ScreenSize {
 
 class RealFonts : public ::testing::Test {
 protected:
-    void SetUp() override { FontRasterizer::Set(std::make_unique<SdlFontRasterizer>()); }
+    // A game starts from a fresh engine: each installs the fonts again.
+    static void InstallFonts() { FontRasterizer::Set(std::make_unique<SdlFontRasterizer>()); }
+    void SetUp() override { InstallFonts(); }
     void TearDown() override {
         FontRasterizer::Set(nullptr);
         SystemLanguage::Reset();
@@ -100,6 +102,7 @@ TEST_F(WindowClip, ASlidingHelpPageDrawsNothingOutsideTheWindow) {
         for (const ScreenSize screen : {ScreenSize{450, 1000}, ScreenSize{450, 600}}) {
             SCOPED_TRACE(testing::Message() << language << " " << screen.w << "x" << screen.h);
             TestGame game(screen.w, screen.h, [language] {
+                InstallFonts();
                 SystemLanguage::SetOverride(language);
                 SavedProgress(4, 4)();
             });
@@ -135,10 +138,12 @@ TEST_F(WindowClip, ASlidingHelpPageDrawsNothingOutsideTheWindow) {
 }
 
 TEST_F(WindowClip, TheNextScreenshotOfTheCarouselStaysInsideItsFrame) {
-    LocalClock::Fix(LocalDateTime{2026, 12, 1, 10, 0, 0});
     for (const ScreenSize screen : {ScreenSize{450, 1000}, ScreenSize{450, 600}}) {
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
-        TestGame game(screen.w, screen.h);
+        TestGame game(screen.w, screen.h, [] {
+            InstallFonts();
+            LocalClock::Fix(LocalDateTime{2026, 12, 1, 10, 0, 0});
+        });
         game.WaitForPanel();
         auto& model = *Obj("InHouseAdsWindow").GetComponent<InHouseAdsModel>();
         model.Show(nullptr);
@@ -176,7 +181,7 @@ TEST_F(TapRipple, GrowsUnderTheFingerInEveryQuarterAndLeavesNothingAtRest) {
         const float w = static_cast<float>(screen.w);
         const float h = static_cast<float>(screen.h);
         SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
-        TestGame game(screen.w, screen.h);
+        TestGame game(screen.w, screen.h, InstallFonts);
         game.WaitForPanel();
         ASSERT_TRUE(game.Click("HelpButton"));  // its backdrop keeps the presses from starting a play
         game.Frames(20);

@@ -122,11 +122,11 @@ TEST(Windows, EachHelpPagesTextEndsAboveItsPictureInBothLanguagesOnEveryScreen) 
     struct Screen {
         int w, h;
     };
-    FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
     for (const char* language : {"en", "ja"}) {
         for (const Screen screen : {Screen{450, 600}, Screen{360, 640}, Screen{450, 1000}, Screen{1080, 1920}}) {
             SCOPED_TRACE(testing::Message() << language << " " << screen.w << "x" << screen.h);
             TestGame game(screen.w, screen.h, [language] {
+                FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
                 SystemLanguage::SetOverride(language);
                 SavedProgress(4, 4)();
             });

@@ -33,8 +33,10 @@
 
 void ResetAllServices() {
     // A fresh process: the engine first (its scene's objects unregister from the services as
-    // they go), then the services.
-    EngineContext::Reset();
+    // they go), with nothing of what was installed into it (log sinks, console threshold,
+    // fonts, a fixed local clock, the screen), then the services. A test installs what it
+    // uses after this (TestGame's `prepare`, or its own setup).
+    EngineContext::Reset(EngineContext::Keep::Counters);
     GameServices::Reset();
     // What every test starts from.
     Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);

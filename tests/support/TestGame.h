@@ -15,7 +15,8 @@
 class GameController;
 
 // Back to a fresh process: clock, input, settings store (in memory), services, scenes,
-// stage tables, resources (the game's own), trace writer, random seed 1.
+// stage tables, resources (the game's own), trace writer, random seed 1, and nothing of what
+// was installed into the engine (log sinks, fonts, a fixed local clock, the screen).
 void ResetAllServices();
 
 // A store as a returning player left it: level, unlocked level and the two help flags.
@@ -39,8 +40,9 @@ private:
 
 class TestGame {
 public:
-    // Resets every service (keeping a settings store prepared with `prepare`), loads the main
-    // scene and runs its first frame.
+    // Resets every service, then runs `prepare` (a settings store to start from, and what the
+    // test installs: fonts, a fixed local clock, a log capture), loads the main scene and runs
+    // its first frame. Its destructor leaves a fresh engine and fresh services behind.
     explicit TestGame(int width = 450, int height = 800, std::function<void()> prepare = {});
     ~TestGame();
 
