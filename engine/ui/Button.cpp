@@ -18,6 +18,15 @@ void Button::EndPress() {
 
 Graphic* Button::targetGraphic() const { return target_ ? target_ : gameObject().GetComponent<Graphic>(); }
 
+void Button::targetGraphic(Graphic* graphic) {
+    target_ = graphic;
+    if (graphic) graphic->raycastTarget = true;
+}
+
+void Button::AttachedToScene() {
+    if (Graphic* graphic = targetGraphic()) graphic->raycastTarget = true;
+}
+
 bool Button::IsInteractableNow() const {
     return interactable_ && gameObject().activeInHierarchy() && !gameObject().isDestroyed();
 }

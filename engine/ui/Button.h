@@ -40,9 +40,10 @@ public:
     bool interactable() const { return interactable_; }
     void interactable(bool on) { interactable_ = on; }
     // The graphic that shows the looks: by default the first graphic on the same object.
-    // One set explicitly must live on this object or below it.
+    // One set explicitly must live on this object or below it. It takes the pointer: the
+    // button makes it a raycast target when it joins the scene and when it is set.
     Graphic* targetGraphic() const;
-    void targetGraphic(Graphic* graphic) { target_ = graphic; }
+    void targetGraphic(Graphic* graphic);
 
     // True while the pointer that went down on it is held over it.
     bool isPressed() const { return pressed_; }
@@ -57,6 +58,7 @@ public:
     void ApplyLook();
 
 private:
+    void AttachedToScene() override;
     void DetachFromScene() override { EndPress(); }
     void EndPress();
 

@@ -13,7 +13,9 @@ public:
     ~Graphic() override = default;
 
     Color color;                // multiplies what is drawn; its opacity can be set
-    bool raycastTarget = true;  // the pointer hits it: it takes clicks and blocks what lies below
+    // The pointer hits it: it takes clicks and blocks what lies below. Off by default (a label,
+    // a picture); a button's target graphic is one, and what must block presses opts in.
+    bool raycastTarget = false;
     bool enabled = true;        // neither drawn nor hit when false
 
     // The RectTransform on the same object (nullptr without one: then it fills its parent).

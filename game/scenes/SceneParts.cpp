@@ -247,7 +247,6 @@ void SceneParts::BuildClearBanner(Scene& scene) {
     banner.AddComponent<RectTransform>(place);
     auto& ribbon = banner.AddComponent<UiImage>();
     ribbon.color = Color::Hex(0x1d2540, 0.85f);
-    ribbon.raycastTarget = false;
     GameObject& label = scene.CreateObject("Text", &banner);
     label.AddComponent<RectTransform>(RectTransformDef::Stretch());
     auto& text = label.AddComponent<Text>(LocalizationManager::Instance().GetText(LocalizationManager::CLEAR_BANNER));
@@ -256,7 +255,6 @@ void SceneParts::BuildClearBanner(Scene& scene) {
     text.verticalAlign = VerticalAlign::Middle;
     text.color = Color::Hex(0xffe45c);
     text.outlineWidth = 3;
-    text.raycastTarget = false;
     banner.SetActive(false);
     root.AddComponent<ClearBannerBehaviour>().banner = &banner;
 }

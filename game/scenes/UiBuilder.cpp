@@ -95,11 +95,12 @@ GameObject& MakeButton(Scene& scene, GameObject& parent, const std::string& name
 }
 
 // A window: a dimmed backdrop over the whole canvas and a centred panel; returns the panel.
+// Both take the pointer, so no press reaches what lies under an open window.
 GameObject& MakeWindow(Scene& scene, GameObject& canvas, const char* name, Vec2 panelSize, GameObject*& window) {
     window = &Node(scene, &canvas, name, RectTransformDef::Stretch());
-    Fill(*window, Color(0, 0, 0, 0.55f));
+    Fill(*window, Color(0, 0, 0, 0.55f)).raycastTarget = true;
     GameObject& panel = Node(scene, window, "Panel", RectTransformDef::At({0.5f, 0.5f}, {0, 0}, panelSize));
-    Frame(panel, "window", UiSlice::Uniform(3, kTexel));
+    Frame(panel, "window", UiSlice::Uniform(3, kTexel)).raycastTarget = true;
     return panel;
 }
 
@@ -119,7 +120,6 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
         // The text from the top, its picture below it, above the pager.
         Text& text = Label(Node(scene, &page, "Text", RectTransformDef::Stretch()), "", 20, HorizontalAlign::Left, VerticalAlign::Top);
         text.lineSpacing = 1.3f;
-        text.raycastTarget = false;
         *texts[i] = &text;
         HelpPictureBehaviour::Build(scene, page, i + 1, RectTransformDef::At({0.5f, 0}, {0, 30}, {}));
         *lists[i] = &page;
@@ -158,7 +158,7 @@ void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     window->GetComponent<UiImage>()->color.a = 0.75f;
     panel.GetComponent<UiImage>()->color.a = 1.0f;
     GameObject& text = Node(scene, &panel, "Text", Centred({0.5f, 1}, {0, -95}, {340, 150}));
-    Label(text, "", 22).raycastTarget = false;
+    Label(text, "", 22);
     message.messageText = &text;
     message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 56}), Localized(LocalizationManager::BUTTON_OK), 26, nullptr);
     message.closeButton = &MakeButton(scene, panel, "CloseButton", Centred({1, 1}, {-30, -30}, {44, 44}), "\u00D7", 28,
@@ -170,7 +170,6 @@ void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
 void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject& score = Node(scene, &canvas, "ScoreText", Centred({0.5f, 1}, UiController::_SCORE_TEXT_POS, {420, 60}));
     Text& scoreLabel = Label(score, "LEVEL:1", 36);
-    scoreLabel.raycastTarget = false;
     scoreLabel.wrap = false;  // the longest depth shrinks onto one line
     scoreLabel.outlineWidth = kHudOutline;  // over the logo and the bricks
     score.AddComponent<ScoreTextBehaviour>();
@@ -183,7 +182,6 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
                                 [&ui] { ui.OnClickHelpButton(); });
     GameObject& tap = Node(scene, &canvas, "TapToStartText", Centred({0.5f, 0}, UiController::_TAP_TO_START_TEXT_POS, {420, 50}));
     Text& tapLabel = Label(tap, Localized(LocalizationManager::TAP_TO_START), 30);
-    tapLabel.raycastTarget = false;
     tapLabel.wrap = false;
     tapLabel.outlineWidth = kHudOutline;  // over the bricks
     auto& blink = tap.AddComponent<BlinkTextBehaviour>();
@@ -209,7 +207,7 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
     using L = LocalizationManager;
     GameObject& window = Node(scene, &canvas, game_windows::INHOUSE.object, RectTransformDef::Stretch());
     window.SetActive(false);  // hidden until the ad manager shows it
-    Fill(window, Color::Hex(0x0b1024, 0.97f));
+    Fill(window, Color::Hex(0x0b1024, 0.97f)).raycastTarget = true;  // blocks the game behind it
     GameObject& frame = Node(scene, &window, "Frame", Centred({0.5f, 0.5f}, {0, 0}, {450, 800}));
     auto& model = window.AddComponent<InHouseAdsModel>();
     model._adDataAry = {
@@ -220,7 +218,7 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
     carousel.AddComponent<RectMask>();  // the next screenshot waits outside, unseen
     model._mainImage01 = &Node(scene, &carousel, "MainImage01", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
     model._mainImage02 = &Node(scene, &carousel, "MainImage02", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
-    for (GameObject* image : {model._mainImage01, model._mainImage02}) image->AddComponent<UiImage>().raycastTarget = false;
+    for (GameObject* image : {model._mainImage01, model._mainImage02}) image->AddComponent<UiImage>();
 
     RectTransformDef headerDef = RectTransformDef::At({0.5f, 1}, {0, 0}, {450, 140});
     model._headerArea = &Node(scene, &frame, "Header", headerDef);
@@ -246,7 +244,7 @@ void BuildAdOverlay(Scene& scene) {
     GameObject& root = Node(scene, nullptr, "AdOverlayCanvas", RectTransformDef::Stretch());
     root.AddComponent<Canvas>().sortingOrder = 10;
     GameObject& overlay = Node(scene, &root, "AdOverlay", RectTransformDef::Stretch());
-    Fill(overlay, Color::Hex(0xf2f2f2));
+    Fill(overlay, Color::Hex(0xf2f2f2)).raycastTarget = true;  // the ad takes every press
     auto& behaviour = root.AddComponent<AdOverlayBehaviour>();
     behaviour.panel = &overlay;
     Text& title = Label(Node(scene, &overlay, "Title", Centred({0.5f, 0.5f}, {0, 60}, {420, 60})), "Advertisement", 36);
@@ -263,9 +261,9 @@ void BuildAdOverlay(Scene& scene) {
 
 GameObject& BuildStick(Scene& scene, GameObject& canvas) {
     GameObject& stick = Node(scene, &canvas, "ControllerUi", Centred({0.5f, 0.5f}, {0, 0}, {200, 36}));
-    Fill(stick, Color(1, 1, 1, 0.25f)).raycastTarget = false;
+    Fill(stick, Color(1, 1, 1, 0.25f));
     GameObject& knob = Node(scene, &stick, "TopSp", Centred({0.5f, 0.5f}, {0, 0}, {56, 56}));
-    Fill(knob, Color(1, 1, 1, 0.6f)).raycastTarget = false;
+    Fill(knob, Color(1, 1, 1, 0.6f));
     stick.AddComponent<ControllerUiBehaviour>().topSp = &knob;
     stick.SetActive(false);
     return stick;
@@ -276,12 +274,11 @@ GameObject& BuildStick(Scene& scene, GameObject& canvas) {
 void UiBuilder::BuildLoading(Scene& scene) {
     GameObject& canvas = Node(scene, nullptr, "Canvas", RectTransformDef::Stretch());
     canvas.AddComponent<Canvas>();
-    Fill(canvas, Color::Hex(0x0b1024)).raycastTarget = false;
+    Fill(canvas, Color::Hex(0x0b1024));
     GameObject& text = Node(scene, &canvas, "NowLoadingText", Centred({0.5f, 0.5f}, {0, 0}, {400, 60}));
     Text& label = Label(text, LoadingController::TextOf(0), 30, HorizontalAlign::Left);
     label.minFontSize = 0;
     label.wrap = false;  // LoadingController narrows it to its widest text, centred
-    label.raycastTarget = false;
     scene.CreateObject("LoadingController").AddComponent<LoadingController>().nowLoadingText = &label;
 }
 
@@ -290,7 +287,9 @@ void UiBuilder::RegisterTemplates() {
     Resources::RegisterTemplate(folder + "Ui/BlackTile", [] {
         auto tile = std::make_unique<GameObject>("BlackTile");
         tile->AddComponent<RectTransform>(RectTransformDef::At({0, 0}, {0, 0}, {20, 20})).pivot({0.5f, 0.5f});
-        tile->AddComponent<UiImage>().color = Color(0, 0, 0, 1);
+        auto& image = tile->AddComponent<UiImage>();
+        image.color = Color(0, 0, 0, 1);
+        image.raycastTarget = true;  // the wipe blocks the presses it covers
         return tile;
     });
     Resources::RegisterTemplate(folder + "Ui/EffectTap", [] {
@@ -301,7 +300,6 @@ void UiBuilder::RegisterTemplates() {
         ring->AddComponent<RectTransform>(Centred({0.5f, 0.5f}, {0, 0}, {50, 50}));
         auto& image = ring->AddComponent<UiImage>(SpriteSheets::Frame("Sprites/ui", "ripple"));
         image.color = Color(1, 1, 1, 0.8f);
-        image.raycastTarget = false;
         GameObject& r = ripple->AddChild(std::move(ring));
         ripple->AddComponent<EffectTapBehaviour>().e04 = &r;
         return ripple;

@@ -77,7 +77,6 @@ HelpPictureBehaviour::Part HelpPictureBehaviour::_Add(const std::string& name, c
     part.object = &o;
     part.rect = &o.AddComponent<RectTransform>(def);
     part.image = &o.AddComponent<UiImage>(sprite);
-    part.image->raycastTarget = false;
     return part;
 }
 

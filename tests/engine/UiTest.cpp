@@ -233,7 +233,9 @@ TEST_F(UiDrawFixture, ChildrenDrawOverParentsAndLaterSiblingsOverEarlierOnes) {
 }
 
 TEST_F(UiDrawFixture, ADestroyedCanvasNoLongerDraws) {
-    Build([](Scene& s, GameObject& c) { Panel(s, "Full", &c, RectTransformDef::Stretch(), Color(1, 1, 1)); });
+    Build([](Scene& s, GameObject& c) {
+        Panel(s, "Full", &c, RectTransformDef::Stretch(), Color(1, 1, 1)).raycastTarget = true;  // takes the pointer
+    });
     Draw();
     EXPECT_EQ(At(10, 10), 0xffffffu);
     Input::QueueDown({10, 10});
@@ -254,8 +256,9 @@ struct UiPointerFixture : UiDrawFixture {
     std::int64_t clickFrame = -1;
     int closeClicks = 0;
 
-    // A help button top-right; an inactive window in the middle with a close button; a
-    // panel that the pointer passes through.
+    // A help button top-right with a label that takes the pointer; an inactive window in the
+    // middle, which blocks the pointer, with a close button; a panel that the pointer passes
+    // through.
     void SetUp() override {
         UiDrawFixture::SetUp();
         Build([this](Scene& s, GameObject& c) {
@@ -265,8 +268,10 @@ struct UiPointerFixture : UiDrawFixture {
                 ++clicks;
                 clickFrame = Time::FrameCount();
             });
-            Panel(s, "Label", &image.gameObject(), RectTransformDef::Stretch(), Color(1, 1, 1, 0));
-            GameObject& window = Panel(s, "Window", &c, RectTransformDef::At({0.5f, 0.5f}, {0, 0}, {300, 300}), Color(0, 0, 1)).gameObject();
+            Panel(s, "Label", &image.gameObject(), RectTransformDef::Stretch(), Color(1, 1, 1, 0)).raycastTarget = true;
+            UiImage& pane = Panel(s, "Window", &c, RectTransformDef::At({0.5f, 0.5f}, {0, 0}, {300, 300}), Color(0, 0, 1));
+            pane.raycastTarget = true;
+            GameObject& window = pane.gameObject();
             UiImage& close = Panel(s, "CloseButton", &window, RectTransformDef::At({1, 1}, {0, 0}, {60, 60}), Color(1, 0, 0));
             close.gameObject().AddComponent<Button>().onClick.AddListener([this, &window] {
                 ++closeClicks;
@@ -310,6 +315,35 @@ TEST_F(UiPointerFixture, PointerIsOverUiOnlyOverActiveRaycastTargets) {
     EXPECT_EQ(Input::FirstTouchFingerId(), -1);
     EXPECT_FALSE(Input::IsPointerOverUi(-1));
     EXPECT_FALSE(Input::IsPointerOverUi(0));
+}
+
+TEST_F(UiDrawFixture, OnlyButtonsAndWhatOptsInTakeThePointer) {
+    // Left to right: a plain picture, a button's plate, a picture that opts in, and a button
+    // whose explicit target is its child.
+    Build([](Scene& s, GameObject& c) {
+        Panel(s, "Picture", &c, RectTransformDef::At({0, 0}, {0, 0}, {100, 100}), Color(1, 1, 1));
+        Panel(s, "Plate", &c, RectTransformDef::At({0, 0}, {100, 0}, {100, 100}), Color(1, 1, 1)).gameObject().AddComponent<Button>();
+        Panel(s, "Pane", &c, RectTransformDef::At({0, 0}, {200, 0}, {100, 100}), Color(1, 1, 1)).raycastTarget = true;
+        GameObject& holder = UiObject(s, "Holder", &c, RectTransformDef::At({0, 0}, {300, 0}, {100, 100}));
+        Button& button = holder.AddComponent<Button>();
+        button.targetGraphic(&Panel(s, "Face", &holder, RectTransformDef::Stretch(), Color(1, 1, 1)));
+    });
+    loop.RunFrame();
+    const struct {
+        const char* path;
+        bool over;
+    } cases[] = {{"Picture", false}, {"Plate", true}, {"Pane", true}, {"Holder/Face", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const RectF rect = scene->Find(c.path)->GetComponent<RectTransform>()->ScreenRect();
+        const Vec2 at{rect.x + rect.w / 2, rect.y + rect.h / 2};
+        Input::QueueDown(at);
+        loop.RunFrame();
+        EXPECT_EQ(Input::IsPointerOverUi(0), c.over);
+        Input::QueueUp(at);
+        loop.RunFrame();
+        loop.RunFrame();
+    }
 }
 
 TEST_F(UiPointerFixture, AClickNeedsDownAndUpOverTheSameButton) {
