@@ -32,4 +32,3 @@ void Time::EndFixedSteps(double leftoverSeconds) {
     TheClock().fixedAlpha = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
 }
 
-void Time::Reset() { TheClock() = Clock{}; }

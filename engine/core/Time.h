@@ -31,6 +31,4 @@ public:
     static void BeginFrame(double realSeconds);
     // Frame loop only: the game time left over after this frame's fixed steps, seconds.
     static void EndFixedSteps(double leftoverSeconds);
-    // Back to time 0, frame 0, scale 1, fraction 0.
-    static void Reset();
 };

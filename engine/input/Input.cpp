@@ -63,8 +63,3 @@ bool Input::IsPointerOverUi(int fingerId) {
 
 void Input::SetPointerOverUiTest(std::function<bool(int)> test) { S().overUi = std::move(test); }
 
-void Input::Reset() {
-    auto test = std::move(S().overUi);
-    S() = State{};
-    S().overUi = std::move(test);
-}

@@ -33,6 +33,4 @@ public:
     // Whether the pointer with that finger id is over a UI element; the UI installs the test.
     static bool IsPointerOverUi(int fingerId);
     static void SetPointerOverUiTest(std::function<bool(int)> test);
-
-    static void Reset();
 };

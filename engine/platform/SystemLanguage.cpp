@@ -39,7 +39,4 @@ std::string SystemLanguage::FromEnvironment(const std::function<const char*(cons
 
 void SystemLanguage::SetOverride(const std::string& code) { EngineContext::Current().languageOverride = code; }
 void SystemLanguage::SetSource(std::function<std::string()> source) { EngineContext::Current().languageSource = std::move(source); }
-void SystemLanguage::Reset() {
-    EngineContext::Current().languageOverride.clear();
-    EngineContext::Current().languageSource = nullptr;
-}
+

@@ -16,5 +16,4 @@ public:
     static void SetSource(std::function<std::string()> source);
     // The language that the environment names, read through `getenv` (English when none).
     static std::string FromEnvironment(const std::function<const char*(const char*)>& getenv);
-    static void Reset();
 };

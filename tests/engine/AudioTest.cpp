@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EngineContext.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/core/GameObject.h"
@@ -35,7 +36,7 @@ struct RecordingAudio : ::testing::Test {
     AudioClipHandle bgm = Tone("bgm_001", 22050, 0.1);
 
     void SetUp() override {
-        Time::Reset();
+        EngineContext::Reset();
         AudioDevice::SetCurrent(&device);
         source.clip = bgm;
     }

@@ -1,11 +1,12 @@
 // The pointer: queued events become per-frame edges, one press and one release per frame.
 
 #include "engine/input/Input.h"
+#include "engine/core/EngineContext.h"
 
 #include <gtest/gtest.h>
 
 TEST(Input, ATapQueuedAtOnceIsSeenAsDownThenUpInTwoFrames) {
-    Input::Reset();
+    EngineContext::Reset();
     Input::QueueDown({10, 20});
     Input::QueueUp({10, 20});
     Input::BeginFrame();
@@ -23,7 +24,7 @@ TEST(Input, ATapQueuedAtOnceIsSeenAsDownThenUpInTwoFrames) {
 }
 
 TEST(Input, MovesWhileHeldUpdateThePositionWithoutEdges) {
-    Input::Reset();
+    EngineContext::Reset();
     Input::QueueDown({100, 100});
     Input::BeginFrame();
     Input::QueueMove({90, 100});
@@ -42,7 +43,7 @@ TEST(Input, MovesWhileHeldUpdateThePositionWithoutEdges) {
 }
 
 TEST(Input, TheOverUiTestIsInstalledByTheUi) {
-    Input::Reset();
+    EngineContext::Reset();
     EXPECT_FALSE(Input::IsPointerOverUi(0));
     Input::SetPointerOverUiTest([](int finger) { return finger == 0; });
     EXPECT_TRUE(Input::IsPointerOverUi(0));

@@ -60,12 +60,14 @@ TEST(LocalClock, SecondsCountAcrossMonthsYearsAndLeapDays) {
 }
 
 TEST(SystemLanguage, AnOverrideWinsThenTheSystemThenTheEnvironment) {
-    SystemLanguage::Reset();
+    SystemLanguage::SetOverride("");
+    SystemLanguage::SetSource(nullptr);
     SystemLanguage::SetSource([] { return std::string("ja"); });
     EXPECT_EQ(SystemLanguage::Get(), "ja");
     SystemLanguage::SetOverride("en");
     EXPECT_EQ(SystemLanguage::Get(), "en");
-    SystemLanguage::Reset();
+    SystemLanguage::SetOverride("");
+    SystemLanguage::SetSource(nullptr);
 }
 
 TEST(SystemLanguage, TheEnvironmentIsReadInPosixOrder) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/Script.h"
+#include "engine/core/EngineContext.h"
 #include "app/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Time.h"
@@ -68,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c.op == ScriptOp::Screenshot) return 0;
     }
 
-    Time::Reset();
-    Input::Reset();
+    EngineContext::Reset();
     HeadlessBackend backend(kFps, 450, 800);
     std::string backendError;
     FUZZ_CHECK(backend.Init(backendError));
@@ -83,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loop.AddFrameStartHook([&runner] { runner.Step(); });
     for (int frame = 0; frame < kMaxFrames && loop.RunFrame(); ++frame) {
     }
-    Input::Reset();
+    EngineContext::Reset();
     return 0;
 }

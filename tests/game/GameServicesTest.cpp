@@ -33,7 +33,8 @@ TEST(GameServices, AResetGivesFreshServicesAndDropsWhatWasQueued) {
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(ads::MobileAds::Instance().Settings().fill, ads::AdNetworkSettings{}.fill);
     EXPECT_TRUE(analytics::AnalyticsService::Instance().RecordPath().empty());
-    SystemLanguage::Reset();
+    SystemLanguage::SetOverride("");
+    SystemLanguage::SetSource(nullptr);
     GameServices::Reset();
 }
 

@@ -137,7 +137,8 @@ TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
             LocalClock::Fix(std::nullopt);
         }
     }
-    SystemLanguage::Reset();
+    SystemLanguage::SetOverride("");
+    SystemLanguage::SetSource(nullptr);
     GameServices::Reset();
     FontRasterizer::Set(nullptr);
 }

@@ -323,7 +323,8 @@ TEST(LocalizationManager, PicksJapaneseOnAJapaneseDeviceAndEnglishOtherwise) {
         const char* close;
     };
     for (const Case c : {Case{"ja", "閉じる"}, Case{"en", "CLOSE"}, Case{"fr", "CLOSE"}}) {
-        SystemLanguage::Reset();
+        SystemLanguage::SetOverride("");
+        SystemLanguage::SetSource(nullptr);
         SystemLanguage::SetOverride(c.language);
         GameServices::Reset();
         const LocalizationManager& t = LocalizationManager::Instance();
@@ -342,6 +343,7 @@ TEST(LocalizationManager, PicksJapaneseOnAJapaneseDeviceAndEnglishOtherwise) {
     const std::string jaIos = LocalizationManager::Instance().GetText(LocalizationManager::URL_IOS_MOBRA);
     EXPECT_NE(jaIos, enIos);
     EXPECT_EQ(jaIos.substr(jaIos.find("/app/")), enIos.substr(enIos.find("/app/")));  // only the storefront differs
-    SystemLanguage::Reset();
+    SystemLanguage::SetOverride("");
+    SystemLanguage::SetSource(nullptr);
     GameServices::Reset();
 }

@@ -88,7 +88,8 @@ protected:
     void SetUp() override { InstallFonts(); }
     void TearDown() override {
         FontRasterizer::Set(nullptr);
-        SystemLanguage::Reset();
+        SystemLanguage::SetOverride("");
+        SystemLanguage::SetSource(nullptr);
     }
 };
 

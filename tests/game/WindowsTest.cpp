@@ -64,7 +64,8 @@ TEST(Windows, JapaneseTextsFillTheWindowsOnAJapaneseDevice) {
     ui.ShowMessageWindow(LocalizationManager::ERROR_1, nullptr, nullptr);
     game.Frames(1);
     EXPECT_EQ(Obj("MessageWindow/Text").GetComponent<Text>()->text.rfind("広告が取得できませんでした", 0), 0u);
-    SystemLanguage::Reset();
+    SystemLanguage::SetOverride("");
+    SystemLanguage::SetSource(nullptr);
 }
 
 TEST(Windows, EveryLabelIsInTheDevicesLanguage) {
@@ -89,7 +90,8 @@ TEST(Windows, EveryLabelIsInTheDevicesLanguage) {
             EXPECT_EQ(o->GetComponent<Text>()->text, std::string(language) == "ja" ? label.ja : label.en) << language << " " << label.path;
         }
     }
-    SystemLanguage::Reset();
+    SystemLanguage::SetOverride("");
+    SystemLanguage::SetSource(nullptr);
 }
 
 TEST(Windows, TheAdButtonsTriangleIsDrawnAndACharacterTheJapaneseFontLacksComesFromTheLatinOne) {
@@ -144,6 +146,7 @@ TEST(Windows, EachHelpPagesTextEndsAboveItsPictureInBothLanguagesOnEveryScreen) 
             }
         }
     }
-    SystemLanguage::Reset();
+    SystemLanguage::SetOverride("");
+    SystemLanguage::SetSource(nullptr);
     FontRasterizer::Set(nullptr);
 }
