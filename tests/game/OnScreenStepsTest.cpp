@@ -9,18 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "game/services/GameServices.h"
-#include "engine/core/EngineContext.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
-#include "game/flow/AbstractBehaviour.h"
 #include "game/flow/GameController.h"
-#include "game/scenes/GameScenes.h"
-#include "sdk/ads/MainThreadDispatcher.h"
-#include "sdk/ads/MobileAds.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -30,34 +24,14 @@ using GC = GameController;
 // The real main scene, headless at `fps`, level 1 open and the help seen.
 class GameAt {
 public:
-    explicit GameAt(int fps) : backend_(fps, 450, 800), loop_(backend_) {
-        ResetAllServices();
-        SavedProgress(1, 1)();
-        std::string unused;
-        backend_.Init(unused);
-        ads::MobileAds::Instance().SetClock([this] { return networkClock_; });
-        loop_.AddBeforeUpdateHook([this] {
-            networkClock_ += Time::UnscaledDelta();
-            ads::MobileAds::Instance().Poll();
-            ads::MainThreadDispatcher::Instance().Drain();
-        });
-        GameScenes::RegisterAll();
-        SceneManager::Instance().LoadScene(GameScenes::MAIN_SCENE);
-        loop_.RunFrame();
-    }
-    ~GameAt() {
-        EngineContext::Reset();
-        GameServices::Reset();
-    }
+    explicit GameAt(int fps) : game_(450, 800, SavedProgress(1, 1), fps) {}
 
-    void Frame() { loop_.RunFrame(); }
+    void Frame() { game_.Frames(1); }
     void Seconds(double s) {
         const double until = Time::Now() + s - 1e-9;
         while (Time::Now() < until) Frame();
     }
-    GC& gc() const {
-        return *AbstractBehaviour::FindGameController(*SceneManager::Instance().ActiveScene()->roots().front());
-    }
+    GC& gc() const { return game_.gc(); }
     bool UntilPhase(int phase, double seconds) {
         const double until = Time::Now() + seconds;
         while (gc().Phase() != phase && Time::Now() < until) Frame();
@@ -65,9 +39,7 @@ public:
     }
 
 private:
-    double networkClock_ = 0.0;
-    HeadlessBackend backend_;
-    FrameLoop loop_;
+    TestGame game_;
 };
 
 GameObject& Obj(const char* name) { return *SceneManager::Instance().ActiveScene()->Find(name); }

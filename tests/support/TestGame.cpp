@@ -82,8 +82,8 @@ long long TraceRecorder::FrameOf(const std::string& ev, const std::string& field
     return -1;
 }
 
-TestGame::TestGame(int width, int height, std::function<void()> prepare)
-    : backend_(60, width, height), loop_(backend_) {
+TestGame::TestGame(int width, int height, std::function<void()> prepare, int fps)
+    : backend_(fps, width, height), loop_(backend_) {
     ResetAllServices();
     if (prepare) prepare();
     trace_ = std::make_unique<TraceRecorder>();

@@ -43,7 +43,8 @@ public:
     // Resets every service, then runs `prepare` (a settings store to start from, and what the
     // test installs: fonts, a fixed local clock, a log capture), loads the main scene and runs
     // its first frame. Its destructor leaves a fresh engine and fresh services behind.
-    explicit TestGame(int width = 450, int height = 800, std::function<void()> prepare = {});
+    // `fps`: the headless frame rate.
+    explicit TestGame(int width = 450, int height = 800, std::function<void()> prepare = {}, int fps = 60);
     ~TestGame();
 
     void Frames(int n);
