@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontRasterizer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
@@ -89,7 +90,7 @@ void UiController::_SetRecordText() {
     star->SetActive(record.IsFlawless());
     auto* line = On<Text>(recordText);
     auto* place = On<RectTransform>(star);
-    if (!record.IsFlawless() || !line || !place || line->Lines().empty()) return;
+    if (!record.IsFlawless() || !line || !place || !FontRasterizer::Get() || line->Lines().empty()) return;
     // Just after the centred line's end: half its width (pixels to canvas units) and a gap.
     const float unitPx = Canvas::ScaleFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
     const float halfWidth = 0.5f * static_cast<float>(line->Lines().front().widthPx) / unitPx;
