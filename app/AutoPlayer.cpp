@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "app/ScenePoints.h"
 
@@ -33,6 +34,7 @@ constexpr float kLetGoPastCentre = 0.5f + 0.46f;
 // How close to the target cell's centre a jump's slide stops, so that the character drops on it.
 constexpr float kJumpArrive = 0.07f;
 constexpr int kAdPatienceFrames = 300;  // how long a tapped ad button may take to show its ad
+constexpr double kEndingReadSeconds = 3.0;  // how long the bot looks at the ending (game time)
 
 constexpr const char* kCloseButtons[] = {"HelpWindow/CloseButton", "MessageWindow/OkButton", "MessageWindow/CloseButton",
                                          "InHouseAdsWindow/CloseButton"};
@@ -76,6 +78,8 @@ void AutoPlayer::RefreshRefs() {
     refs_.continueButtons[1] = scene->Find("ContinueWindow/CloseButton");
     refs_.messageWindow = scene->Find(game_windows::MESSAGE.object);
     refs_.adOverlay = scene->Find("AdOverlay");
+    refs_.endingWindow = scene->Find(game_windows::ENDING.object);
+    refs_.endingOk = scene->Find(std::string(game_windows::ENDING.object) + "/OkButton");
 }
 
 // Where the character's feet are on screen, in pixels.
@@ -95,8 +99,19 @@ bool AutoPlayer::Tap(GameObject* button) {
     return true;
 }
 
+bool AutoPlayer::CloseEnding() {
+    if (!refs_.endingWindow || !refs_.endingWindow->activeInHierarchy()) {
+        endingSeenAt_ = -1.0;
+        return false;
+    }
+    if (endingSeenAt_ < 0.0) endingSeenAt_ = Time::Now();
+    if (Time::Now() - endingSeenAt_ + 1e-9 >= kEndingReadSeconds) Tap(refs_.endingOk);
+    return true;
+}
+
 bool AutoPlayer::CloseOpenWindow() {
     if (refs_.adOverlay && refs_.adOverlay->activeInHierarchy()) return true;  // an ad ends by itself
+    if (CloseEnding()) return true;
     GameObject* ad = refs_.continueButtons[0];
     GameObject* close = refs_.continueButtons[1];
     const bool continueOpen = close && close->activeInHierarchy();

@@ -12,6 +12,7 @@
 // route: on a look it has not seen it picks a side at random, and it remembers each look's
 // safe side from what it saw (a death shows the wrong side, a door the right one). At the
 // continue window it takes the ad when one is ready, else it closes the message and the window.
+// Both read the ending for a few seconds before they close it.
 
 #include <cstdint>
 #include <map>
@@ -58,10 +59,14 @@ private:
         GameObject* continueButtons[2] = {};  // the continue window's ad and close buttons
         GameObject* messageWindow = nullptr;
         GameObject* adOverlay = nullptr;
+        GameObject* endingWindow = nullptr;
+        GameObject* endingOk = nullptr;
     };
     void RefreshRefs();
     Vec2 ScreenPositionOfPlayer() const;
     bool CloseOpenWindow();
+    // The ending is read for a while, as a person would, then closed; true while it is open.
+    bool CloseEnding();
     bool Tap(GameObject* button);
     void StepStageSelect();
     void StepPlay(GameController& gc, PlayerBehaviour& player);
@@ -84,6 +89,7 @@ private:
     bool deathSeen_ = false;
     bool adRefused_ = false;     // the continue window's ad was not ready
     std::int64_t adTapFrame_ = -1;  // when the continue window's ad button was tapped
+    double endingSeenAt_ = -1.0;    // game time the ending window was first seen open
     StageMove jump_{StageMove::Stuck, 0, 0};  // the jump under way
     Vec2 pressAt_;               // where the finger went down for the jump
     int modeFrames_ = 0;         // frames spent in the current mode

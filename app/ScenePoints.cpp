@@ -45,6 +45,12 @@ const char* ScenePoints::WindowObjectName(const std::string& name) {
     return nullptr;
 }
 
+std::string ScenePoints::WindowNames() {
+    std::string names;
+    for (const GameWindow& w : game_windows::kAll) names += (names.empty() ? "" : ", ") + std::string(w.trace);
+    return names;
+}
+
 std::optional<bool> ScenePoints::IsWindowOpen(const std::string& name) {
     const char* object = WindowObjectName(name);
     if (!object) return std::nullopt;

@@ -18,9 +18,11 @@ public:
     static std::optional<Vec2> CentreOf(const GameObject& object);
     // The middle of the character on screen; nothing when it is not shown.
     static std::optional<Vec2> Player();
-    // Whether the window called help, continue, message or inhouse is open; nothing for
-    // another name.
+    // Whether the window called help, continue, message, inhouse or ending is open; nothing
+    // for another name.
     static std::optional<bool> IsWindowOpen(const std::string& name);
     // The scene object of that window name, if the scene has it.
     static const char* WindowObjectName(const std::string& name);
+    // The windows' names, for messages: "help, continue, message, inhouse, ending".
+    static std::string WindowNames();
 };

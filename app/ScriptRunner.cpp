@@ -60,7 +60,7 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
         case ScriptOp::ExpectWindow: {
             const std::optional<bool> open = ScenePoints::IsWindowOpen(c.name);
             if (!open) {
-                Fail(c, "no window called " + c.name + " (help, continue, message, inhouse)");
+                Fail(c, "no window called " + c.name + " (" + ScenePoints::WindowNames() + ")");
                 return false;
             }
             return Expect(c, *open ? "open" : "closed", *open == c.open);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the game's screens at phone size (450x1000), in English and Japanese, into
 # docs/screens/ (docs/screens.md shows them): stage select, the help pages, play, a death,
-# the continue window and a clear. Each is a headless run of the release build with a script;
+# the continue window, a clear, the records on stage select, a new record's flourish and the
+# ending. Each is a headless run of the release build with a script;
 # python3 (tools/squeeze_png.py) then deflates the pictures.
 #
 #   tools/screens.sh [BUILD_DIR]      (or ./dev screens; BUILD_DIR defaults to build/release)
@@ -23,12 +24,15 @@ shoot() {
   mkdir -p "$data"
   [ -z "$store" ] || printf '%s\n' "$store" > "$data/settings.json"
   printf '%s\n' "$@" | sed "s#@#$out/$lang-#g" > "$work/$name-$lang.script"
-  "$bin" --headless --screen 450x1000 --lang "$lang" --seed 7 --ads "$ads" --data-dir "$data" \
+  "$bin" --headless --screen 450x1000 --lang "$lang" --seed 7 --ads "$ads" --data-dir "$data" $bot \
     --script "$work/$name-$lang.script" > /dev/null 2> "$work/$name-$lang.err" ||
     { echo "screens: $name ($lang) failed:" >&2; cat "$work/$name-$lang.err" >&2; exit 1; }
 }
 
 played='"is_showed_help": 1, "is_showed_help2": 1'
+bot=''
+# Records of levels 2 (flawless) and 3 (two deaths), and a game already finished.
+records='"best_time_ms_02": 9870, "best_deaths_02": 0, "best_time_ms_03": 65200, "best_deaths_03": 2, "game_finished": 1'
 # Run to a side from the start: press below the character, slide, hold, let go.
 run() { printf '%s\n' "down 225 150" "frames 1" "move $((225 + $1)) 150" "wait 0.9" "up"; }
 
@@ -54,6 +58,15 @@ for lang in en ja; do
   shoot clear "$lang" "{$played}" init=never \
     "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "until phase PLAY timeout 2" "wait 0.3" \
     "$(run -1)" "wait 2" "$(run -1)" "until phase CLEAR timeout 5" "wait 1.2" "screenshot @clear.png" "frames 1"
+  shoot record "$lang" "{\"current_level\": 3, \"unlocked_level\": 3, $played, $records}" init=never \
+    "until phase STAGE_SELECT" "wait 0.7" "screenshot @record-stage-select.png" \
+    "click PrevButton" "frames 2" "screenshot @record-flawless.png" "frames 1"
+  # The knowing bot clears the last level: the flourish of its first record, then the ending.
+  bot=--autoplay
+  shoot ending "$lang" "{\"current_level\": 20, \"unlocked_level\": 20, $played}" init=never \
+    "until phase CLEAR timeout 200" "wait 2.8" "screenshot @record-clear.png" \
+    "until phase STAGE_SELECT timeout 30" "wait 1.5" "screenshot @ending.png" "frames 1"
+  bot=''
 done
 # The game writes its pixels uncompressed; what is kept in docs/ is deflated first.
 python3 tools/squeeze_png.py "$out"/*.png > /dev/null

@@ -87,10 +87,12 @@ void GameController::Update() {
 }
 
 void GameController::OnApplicationPause(bool pause) {
+    if (pause) _FlushTally();  // the store is written as the application pauses
     if (!pause) AdManager::Instance().Setup();
 }
 
 void GameController::OnDestroy() {
+    _FlushTally();
     SaveManager::Instance().Save();
     AdManager::Instance().ForgetGameHooks(this);
 }
@@ -109,6 +111,8 @@ void GameController::_ChangePhase(int nextPhase) {
     InputManager::Instance().Mode(InputManager::TAP);
     switch (nextPhase) {
         case ENTRY:
+            _tally.EndPlay(Time::Now());  // a play that ended without a clear
+            _isNewRecord = false;
             _continueCount = 0;
             _ChangeDepth(0);
             if (_isClear) {
@@ -119,6 +123,7 @@ void GameController::_ChangePhase(int nextPhase) {
         case PLAY:
             InputManager::Instance().Mode(InputManager::DRAG);
             _isContinuing = false;
+            if (_phase == STAGE_SELECT) _tally.StartPlay(Time::Now());  // not after a continue
             break;
         case CONTINUE:
             if (_ui) _ui->ShowContinueWindow();
@@ -128,6 +133,7 @@ void GameController::_ChangePhase(int nextPhase) {
             // or the interstitial that follows keeps the clear. Saved before it is recorded,
             // so that no record of a clear is ever ahead of the progress on disk.
             _UnlockLevelAfter(Level());
+            _RecordClear();
             SaveManager::Instance().Save();
             AnalyticsManager::Instance().ReportGameClear(Level(), _continueCount);
             Haptics::Pulse(Haptics::kClearMilliseconds);
@@ -140,7 +146,33 @@ void GameController::_ChangePhase(int nextPhase) {
     _isWait = false;
     if (Trace::Enabled()) Trace::Emit("phase", {{"phase", PhaseName(_phase)}});
     _NotifyAll([](AbstractSubController& s) { s.ChangedPhase(); });
+    if (_phase == STAGE_SELECT && _showEnding) {
+        // Back from the last level's clear, its wipe and any interstitial: the ending.
+        _showEnding = false;
+        if (_ui) _ui->ShowEndingWindow();
+    }
 }
+
+void GameController::_RecordClear() {
+    SaveManager& save = SaveManager::Instance();
+    const int level = Level();
+    _tally.EndPlay(Time::Now());
+    const int timeMs = _tally.PlayTimeMs(Time::Now());
+    const int deaths = _tally.PlayDeaths();
+    const LevelRecord::Outcome outcome = LevelRecord::AfterClear(save.Record(level), timeMs, deaths);
+    save.Record(level, outcome.best);
+    _isNewRecord = outcome.improved;
+    if (_isNewRecord && Trace::Enabled()) {
+        Trace::Emit("record", {{"level", level}, {"time", timeMs / 1000.0}, {"deaths", deaths}});
+    }
+    if (level == StageManager::Instance().GetMaxLevel()) {
+        save.IsGameFinished(true);
+        _showEnding = true;
+    }
+    _FlushTally();
+}
+
+void GameController::_FlushTally() { _tally.Flush(Time::Now(), SaveManager::Instance()); }
 
 void GameController::_ChangeLevel(int nextLevel) {
     SaveManager& save = SaveManager::Instance();
@@ -207,6 +239,8 @@ void GameController::_UpdateStageSelect() {
 
 void GameController::_UpdatePlay() {
     if (!_view || !_view->IsPlayerDead()) return;
+    _tally.Death();
+    _FlushTally();
     if (_continueCount < _continueMaxCount) {
         StartRoutine(Proc::DELAY_METHID(1.0f, [this] { _nextPhase = CONTINUE; }));
         _isWait = true;
@@ -218,6 +252,7 @@ void GameController::_UpdatePlay() {
 
 void GameController::ToEntryPhase(float delay, bool isClear) {
     _isClear = isClear;
+    if (!isClear) _FlushTally();  // a game over
     StartRoutine(Proc::DELAY_METHID(delay, [this] {
         if (_ui) _ui->TransitionPanelShow();
     }));

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "game/flow/AbstractController.h"
 #include "game/flow/Phase.h"
+#include "game/flow/PlayTally.h"
 
 class AbstractSubController;
 class CameraController;
@@ -52,6 +53,11 @@ public:
     int ContinueMaxCount() const { return _continueMaxCount; }
     bool IsContinuing() const { return _isContinuing; }
     void IsContinuing(bool on) { _isContinuing = on; }
+    // The clear under way set a new record of its level (its time or its deaths; a first clear
+    // does); false again from the next ENTRY.
+    bool IsNewRecord() const { return _isNewRecord; }
+    // The game time and deaths of the play under way and of all plays.
+    const PlayTally& Tally() const { return _tally; }
 
     // true: time scale 0 and the music paused; false: time scale 1 and the music resumed.
     void GamePause(bool f);
@@ -91,6 +97,11 @@ private:
     void _ChangeLevel(int nextLevel);
     void _ChangeDepth(int nextDepth);
     void _ChangeScreenSize();
+    // At a clear: the level's record, the finished game, the totals (all before the save).
+    void _RecordClear();
+    // Hands the totals counted in memory to the store (at a death, a game over, a clear, a
+    // pause and the end); the frame's end writes the store to disk.
+    void _FlushTally();
     // The saved current level, clamped to the levels that exist (a shortened table).
     // The saved current level, clamped into 1 … unlocked (itself clamped to the table); a
     // value outside is mended in the store with one warning.
@@ -114,4 +125,7 @@ private:
     int _continueCount = 0;
     int _continueMaxCount = 0;
     bool _isContinuing = false;
+    PlayTally _tally;
+    bool _isNewRecord = false;
+    bool _showEnding = false;  // the last level was cleared: the ending opens at stage select
 };

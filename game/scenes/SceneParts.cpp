@@ -31,6 +31,7 @@
 #include "game/view/EffectContinueBehaviour.h"
 #include "game/view/AnimStateChangeBehaviour.h"
 #include "game/view/MainCameraBehaviour.h"
+#include "game/view/RecordFlourishBehaviour.h"
 
 #include <string>
 
@@ -257,6 +258,25 @@ void SceneParts::BuildClearBanner(Scene& scene) {
     text.outlineWidth = 3;
     banner.SetActive(false);
     root.AddComponent<ClearBannerBehaviour>().banner = &banner;
+
+    // Under the banner: a new record's flourish.
+    GameObject& record = scene.CreateObject("NewRecord", &root);
+    RectTransformDef under = RectTransformDef::At({0.5f, 0.7f}, {0, -92}, {360, 64});
+    under.pivot = {0.5f, 0.5f};
+    record.AddComponent<RectTransform>(under);
+    auto& plate = record.AddComponent<UiImage>();
+    plate.color = Color::Hex(0x1d2540, 0.85f);
+    GameObject& recordLabel = scene.CreateObject("Text", &record);
+    recordLabel.AddComponent<RectTransform>(RectTransformDef::Stretch());
+    auto& recordText = recordLabel.AddComponent<Text>(LocalizationManager::Instance().GetText(LocalizationManager::NEW_RECORD));
+    recordText.fontSize = 36;
+    recordText.minFontSize = 24;
+    recordText.horizontalAlign = HorizontalAlign::Center;
+    recordText.verticalAlign = VerticalAlign::Middle;
+    recordText.color = Color::Hex(0x7cf0ff);
+    recordText.outlineWidth = 3;
+    record.SetActive(false);
+    root.AddComponent<RecordFlourishBehaviour>().label = &record;
 }
 
 void SceneParts::BuildBackground(Scene& scene) {

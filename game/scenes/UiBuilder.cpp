@@ -22,6 +22,7 @@
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/LoadingController.h"
 #include "game/ui/ContinueWindowBehaviour.h"
+#include "game/ui/EndingWindowBehaviour.h"
 #include "game/ui/GameWindows.h"
 #include "game/ui/HelpPictureBehaviour.h"
 #include "game/ui/HelpWindowBehaviour.h"
@@ -191,6 +192,72 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
     ui.tapToStartText = &tap;
 }
 
+// The gold of the clear banner and the stars.
+const Color kGold = Color::Hex(0xffe45c);
+
+// The level's record under the level text (stage select), the depth counter under the score
+// text (play) and the button that opens the ending again, top left (stage select, once the
+// game is finished).
+void BuildFinishingControls(Scene& scene, GameObject& canvas, UiController& ui) {
+    GameObject& record = Node(scene, &canvas, "RecordText", Centred({0.5f, 1}, UiController::_RECORD_TEXT_POS, {420, 32}));
+    Text& recordLabel = Label(record, "", 22);
+    recordLabel.wrap = false;
+    recordLabel.outlineWidth = kHudOutline;  // over the sky and the logo's edge
+    recordLabel.color = kGold;
+    ui.recordText = &record;
+    // The flawless mark, put just after the line's end by the UI controller.
+    Text& star = Label(Node(scene, &record, "Star", Centred({0.5f, 0.5f}, {0, 0}, {36, 36})), "\u2605", 26);
+    star.outlineWidth = kHudOutline;
+    star.color = kGold;
+    star.gameObject().SetActive(false);
+    GameObject& depth = Node(scene, &canvas, "DepthText", Centred({0.5f, 1}, UiController::_DEPTH_TEXT_POS, {300, 32}));
+    Text& depthLabel = Label(depth, "", 22);
+    depthLabel.wrap = false;
+    depthLabel.outlineWidth = kHudOutline;
+    depth.SetActive(false);
+    ui.depthText = &depth;
+    ui.endingButton = &MakeButton(scene, canvas, "EndingButton", Centred({0, 1}, UiController::_ENDING_BUTTON_POS, {64, 64}), "\u2605", 36,
+                                  [&ui] { ui.OnClickEndingButton(); }, "button_green");
+    ui.endingButton->FindChild("Label")->GetComponent<Text>()->color = kGold;
+    ui.endingButton->SetActive(false);
+}
+
+// A label under a row's centre: `caption` on the left half and its value on the right.
+Text& TotalRow(Scene& scene, GameObject& panel, const char* name, float y, int captionId) {
+    GameObject& row = Node(scene, &panel, name, Centred({0.5f, 1}, {0, y}, {340, 40}));
+    Label(Node(scene, &row, "Caption", RectTransformDef::At({0, 0}, {0, 0}, {210, 40})), Localized(captionId), 22,
+          HorizontalAlign::Left);
+    Text& value = Label(Node(scene, &row, "Value", RectTransformDef::At({1, 0}, {0, 0}, {130, 40})), "", 24,
+                        HorizontalAlign::Right);
+    value.color = kGold;
+    return value;
+}
+
+void BuildEndingWindow(Scene& scene, GameObject& canvas, UiController& ui) {
+    using L = LocalizationManager;
+    GameObject* window = nullptr;
+    GameObject& panel = MakeWindow(scene, canvas, game_windows::ENDING.object, {400, 480}, window);
+    auto& ending = window->AddComponent<EndingWindowBehaviour>();
+    ending.title = &Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -62}, {370, 60}));
+    Text& title = Label(*ending.title, Localized(L::ENDING_TITLE), 34);
+    title.color = kGold;
+    title.outlineWidth = 2;
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * 56.0f;
+        const float y = -122.0f + (i % 2 == 0 ? 0.0f : -10.0f);  // a gentle zigzag
+        Text& star = Label(Node(scene, &panel, "Star" + std::to_string(i + 1), Centred({0.5f, 1}, {x, y}, {50, 50})), "\u2605",
+                           i == 2 ? 40.0f : 32.0f);
+        star.color = kGold;
+        ending.stars.push_back(&star);
+    }
+    ending.messageText = &Label(Node(scene, &panel, "Message", Centred({0.5f, 1}, {0, -200}, {350, 64})), "", 22);
+    ending.timeText = &TotalRow(scene, panel, "TimePlayed", -270, L::ENDING_TIME);
+    ending.deathsText = &TotalRow(scene, panel, "Deaths", -318, L::ENDING_DEATHS);
+    ending.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 52}, {200, 56}), Localized(L::BUTTON_OK), 26, nullptr);
+    window->SetActive(false);
+    ui.endingWindow = window;
+}
+
 InHouseAdsModel::_AdData Catalogue(const char* app, int title, int subTitle, int ios, int android) {
     InHouseAdsModel::_AdData ad;
     const std::string sheet = "Sprites/inhouse";
@@ -313,9 +380,11 @@ GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObjec
     screen.effectTapPrefab = Resources::LoadTemplate(std::string(Define::PATH_PREFABS) + "Ui/EffectTap");
     screen.controllerUi = &BuildStick(scene, canvas);
     BuildStageSelectControls(scene, canvas, ui);
+    BuildFinishingControls(scene, canvas, ui);  // under the windows
     BuildHelpWindow(scene, canvas, ui);
     BuildContinueWindow(scene, canvas, ui, uiObject);
     BuildMessageWindow(scene, canvas, ui);
+    BuildEndingWindow(scene, canvas, ui);
     BuildInHouseWindow(scene, canvas);
     GameObject& panel = Node(scene, &canvas, "TransitionPanel", RectTransformDef::Stretch());
     panel.AddComponent<TransitionPanelBehaviour>();

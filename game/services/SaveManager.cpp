@@ -1,6 +1,7 @@
 #include "game/services/SaveManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -22,7 +23,41 @@ void FixStored(SettingsStore& store, const char* key, const std::string& fault, 
                  std::to_string(in) + ".");
 }
 
+std::string RecordKey(const char* prefix, int level) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02d", level);
+    return prefix + std::string(digits);
+}
+
+// The stored text of a key, for a warning ("absent" when there is none).
+std::string StoredText(const SettingsStore& store, const std::string& key) {
+    if (!store.HasKey(key)) return "absent";
+    const int value = store.GetInt(key, 0);
+    return value == store.GetInt(key, 1) ? std::to_string(value) : "not a 32-bit integer";
+}
+
+// A record kept only whole: both keys in range, or neither key, with one warning.
+void FixStoredRecord(SettingsStore& store, int level) {
+    const std::string timeKey = SaveManager::KeyBestTimeMs(level);
+    const std::string deathsKey = SaveManager::KeyBestDeaths(level);
+    const bool hasTime = store.HasKey(timeKey);
+    const bool hasDeaths = store.HasKey(deathsKey);
+    if (!hasTime && !hasDeaths) return;
+    const int time = store.GetInt(timeKey, LevelRecord::NONE);
+    const int deaths = store.GetInt(deathsKey, LevelRecord::NONE);
+    if (LevelRecord::IsTimeInRange(time) && LevelRecord::IsDeathsInRange(deaths)) return;
+    Log::Warning("Settings store: the record of level " + std::to_string(level) + " (" + timeKey + " " +
+                 StoredText(store, timeKey) + ", " + deathsKey + " " + StoredText(store, deathsKey) +
+                 ") is not within 1 to " + std::to_string(LevelRecord::MAX_TIME_MS) + " ms and 0 to " +
+                 std::to_string(LevelRecord::MAX_DEATHS) + " deaths; the level has no record now.");
+    store.DeleteKey(timeKey);
+    store.DeleteKey(deathsKey);
+}
+
 }  // namespace
+
+std::string SaveManager::KeyBestTimeMs(int level) { return RecordKey("best_time_ms_", level); }
+std::string SaveManager::KeyBestDeaths(int level) { return RecordKey("best_deaths_", level); }
 
 SaveManager& SaveManager::Instance() {
     return GameServices::Current().save.GetOrMake([] { return new SaveManager(); });
@@ -41,6 +76,23 @@ int SaveManager::AdPoint() const {
 }
 void SaveManager::AdPoint(int value) { _Store().SetInt(KEY_AD_POINT, std::clamp(value, 0, MAX_AD_POINT)); }
 
+LevelRecord SaveManager::Record(int level) const {
+    const int time = _Store().GetInt(KeyBestTimeMs(level), LevelRecord::NONE);
+    const int deaths = _Store().GetInt(KeyBestDeaths(level), LevelRecord::NONE);
+    if (!LevelRecord::IsTimeInRange(time) || !LevelRecord::IsDeathsInRange(deaths)) return {};
+    return {time, deaths};
+}
+void SaveManager::Record(int level, const LevelRecord& record) {
+    _Store().SetInt(KeyBestTimeMs(level), record.timeMs);
+    _Store().SetInt(KeyBestDeaths(level), record.deaths);
+}
+bool SaveManager::IsGameFinished() const { return _Store().GetInt(KEY_GAME_FINISHED, 0) == 1; }
+void SaveManager::IsGameFinished(bool value) { _Store().SetInt(KEY_GAME_FINISHED, value ? 1 : 0); }
+int SaveManager::TotalTimeMs() const { return std::max(0, _Store().GetInt(KEY_TOTAL_TIME_MS, 0)); }
+void SaveManager::TotalTimeMs(int value) { _Store().SetInt(KEY_TOTAL_TIME_MS, std::max(0, value)); }
+int SaveManager::TotalDeaths() const { return std::max(0, _Store().GetInt(KEY_TOTAL_DEATHS, 0)); }
+void SaveManager::TotalDeaths(int value) { _Store().SetInt(KEY_TOTAL_DEATHS, std::max(0, value)); }
+
 void SaveManager::ClampStoredValues() {
     SettingsStore& store = _Store();
     FixStored(store, KEY_AD_POINT, "is not within 0 to " + std::to_string(MAX_AD_POINT),
@@ -48,6 +100,11 @@ void SaveManager::ClampStoredValues() {
     for (const char* flag : {KEY_IS_SHOWED_HELP, KEY_IS_SHOWED_HELP2}) {
         FixStored(store, flag, "is neither 0 nor 1", [](int v) { return v == 1 ? 1 : 0; });
     }
+    FixStored(store, KEY_GAME_FINISHED, "is neither 0 nor 1", [](int v) { return v == 1 ? 1 : 0; });
+    for (const char* total : {KEY_TOTAL_TIME_MS, KEY_TOTAL_DEATHS}) {
+        FixStored(store, total, "is negative", [](int v) { return std::max(0, v); });
+    }
+    for (int level = 1; level <= MAX_RECORD_LEVEL; ++level) FixStoredRecord(store, level);
 }
 
 void SaveManager::Save() { _Store().Save(); }

@@ -2,7 +2,10 @@
 // The player's progress: a typed front over the settings store. Every property reads or
 // writes its key at the moment it is used; nothing is cached here.
 
+#include <string>
+
 #include "engine/platform/SettingsStore.h"
+#include "game/services/LevelRecord.h"
 
 class SaveManager {
 public:
@@ -16,6 +19,16 @@ public:
     // The most ad points a store may hold: far more than play ever gathers between two
     // interstitials, and far enough below the int range for the game's sums on it.
     static constexpr int MAX_AD_POINT = 1000000;
+    // The game was finished: the last level was cleared at least once (1 or 0).
+    static constexpr const char* KEY_GAME_FINISHED = "game_finished";
+    // Over all plays: game time spent in PLAY and CONTINUE (ms), and deaths.
+    static constexpr const char* KEY_TOTAL_TIME_MS = "total_time_ms";
+    static constexpr const char* KEY_TOTAL_DEATHS = "total_deaths";
+    // A level's record keys, the level in two digits: "best_time_ms_03", "best_deaths_03".
+    static std::string KeyBestTimeMs(int level);
+    static std::string KeyBestDeaths(int level);
+    // The levels whose record keys the clamp looks at.
+    static constexpr int MAX_RECORD_LEVEL = 99;
 
     // Booleans are stored as 1 and 0; only a stored 1 reads as true.
     bool IsShowedHelp() const;
@@ -28,10 +41,21 @@ public:
     void UnlockedLevel(int value);
     int AdPoint() const;  // default 1000, the cost of one interstitial; 0 … MAX_AD_POINT
     void AdPoint(int value);  // kept within 0 … MAX_AD_POINT
+    // The level's record; no record when either key is absent or out of range.
+    LevelRecord Record(int level) const;
+    void Record(int level, const LevelRecord& record);
+    bool IsGameFinished() const;  // default false
+    void IsGameFinished(bool value);
+    int TotalTimeMs() const;  // default 0; 0 … INT_MAX
+    void TotalTimeMs(int value);
+    int TotalDeaths() const;  // default 0; 0 … INT_MAX
+    void TotalDeaths(int value);
 
     // Brings the stored values this class owns into their ranges, right after the store is
     // opened and before anything computes with them: add_point into 0 … MAX_AD_POINT, a help
-    // flag other than 0 or 1 to 0 (what it reads as). Each value changed logs one warning.
+    // flag other than 0 or 1 to 0 (what it reads as), a negative total to 0, and a level's
+    // record with a part absent or out of range (levels 1 … MAX_RECORD_LEVEL) to no record,
+    // both keys removed. Each value (each record) changed logs one warning.
     // (The levels are the game controller's to check against the tables.)
     void ClampStoredValues();
 

@@ -29,6 +29,12 @@ int StageManager::GetMaxContinue(int level) const {
     return it->second.max_continue;
 }
 
+int StageManager::GetMaxDepth(int level) const {
+    const auto& dic = StageInfoMaster::Dic();
+    const auto it = dic.find(level);
+    return it == dic.end() ? 0 : it->second.max_depth;
+}
+
 bool StageManager::GridPos(int category, int column, Vec2& out) {
     const auto& rows = START_Y_POS_DIC();
     const auto row = rows.find(category);

@@ -23,6 +23,8 @@ public:
     int GetMaxLevel() const;
     // "max_continue" of the level's line (0, with an error logged, for a level without one).
     int GetMaxContinue(int level) const;
+    // "max_depth" of the level's line: the depth of its end piece (0 for a level without one).
+    int GetMaxDepth(int level) const;
     // The world point where the character starts that depth (depth 0: the level's start).
     // A depth without a line, or an unknown category, logs an error and gives the level's start.
     Vec2 GetStartPos(int level, int depth) const;

@@ -13,5 +13,6 @@ inline constexpr GameWindow HELP{"help", "HelpWindow"};
 inline constexpr GameWindow CONTINUE{"continue", "ContinueWindow"};
 inline constexpr GameWindow MESSAGE{"message", "MessageWindow"};
 inline constexpr GameWindow INHOUSE{"inhouse", "InHouseAdsWindow"};
-inline constexpr GameWindow kAll[] = {HELP, CONTINUE, MESSAGE, INHOUSE};
+inline constexpr GameWindow ENDING{"ending", "EndingWindow"};
+inline constexpr GameWindow kAll[] = {HELP, CONTINUE, MESSAGE, INHOUSE, ENDING};
 }  // namespace game_windows

@@ -35,6 +35,8 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "Could not get the ad. Please try again after some time in a good communication environment.",
             "HOW TO PLAY", "OK", "▶ AD", "NO THANKS", "TAP TO START",
             "CLEAR!",
+            "BEST {0}", "{0} deaths", "1 death", "FLAWLESS", "NEW RECORD!",
+            "CONGRATULATIONS!", "You cleared all {0} levels!", "TIME PLAYED", "DEATHS",
         },
         {
             "画面をスワイプすることでキャラクターを動かすことができます。",
@@ -51,6 +53,8 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "広告が取得できませんでした。通信環境がよいところで、時間をおいて再度お試しください。",
             "あそびかた", "OK", "▶ 広告", "いいえ", "タップでスタート",
             "クリア！",
+            "ベスト {0}", "ダウン{0}回", "ダウン1回", "ノーダウン", "新記録！",
+            "おめでとう！", "全{0}レベルをクリアしました！", "プレイ時間", "ダウン回数",
         },
     }};
     return table;

@@ -17,6 +17,10 @@ public:
         ERROR_1,
         HELP_TITLE, BUTTON_OK, CONTINUE_AD_BUTTON, CONTINUE_CLOSE_BUTTON, TAP_TO_START,
         CLEAR_BANNER,
+        // A level's record on stage select ("{0}" stands for the time, or the deaths), the
+        // flourish of a new one, and the ending window.
+        RECORD_BEST, RECORD_DEATHS, RECORD_ONE_DEATH, RECORD_FLAWLESS, NEW_RECORD,
+        ENDING_TITLE, ENDING_MESSAGE, ENDING_TIME, ENDING_DEATHS,
         NUM
     };
     enum LANGUAGE_ID : int { EN = 0, JA = 1, LANGUAGE_NUM = 2 };

@@ -1,7 +1,13 @@
 #include "game/ui/UiController.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontRasterizer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputManager.h"
 #include "game/services/SaveManager.h"
@@ -9,8 +15,10 @@
 #include "game/services/SoundManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/ContinueWindowBehaviour.h"
+#include "game/ui/EndingWindowBehaviour.h"
 #include "game/ui/HelpWindowBehaviour.h"
 #include "game/ui/MessageWindowBehaviour.h"
+#include "game/ui/RecordText.h"
 #include "game/ui/ScoreTextBehaviour.h"
 #include "game/ui/TransitionPanelBehaviour.h"
 
@@ -25,6 +33,10 @@ void SetActive(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
+void SetText(GameObject* o, const std::string& text) {
+    if (auto* label = On<Text>(o)) label->text = text;
+}
+
 void Place(GameObject* o, Vec2 anchored) {
     if (auto* r = On<RectTransform>(o)) r->anchoredPosition(anchored);
 }
@@ -37,13 +49,17 @@ void Shift(GameObject* o, Vec2 px) {
 }  // namespace
 
 void UiController::ChangedPhase() {
-    if (_gc->Phase() == GameController::STAGE_SELECT) {
+    const int phase = _gc->Phase();
+    SetActive(depthText, phase == GameController::PLAY || phase == GameController::CONTINUE || phase == GameController::CLEAR);
+    if (phase == GameController::STAGE_SELECT) {
         SetActive(helpButton, true);
         SetActive(tapToStartText, true);
+        SetActive(recordText, true);
+        SetActive(endingButton, SaveManager::Instance().IsGameFinished());
         ChangedLevel();
         return;
     }
-    for (GameObject* o : {prevButton, nextButton, helpButton, tapToStartText}) SetActive(o, false);
+    for (GameObject* o : {prevButton, nextButton, helpButton, tapToStartText, recordText, endingButton}) SetActive(o, false);
 }
 
 void UiController::ChangedLevel() {
@@ -57,9 +73,33 @@ void UiController::ChangedLevel() {
     }
     if (level == _gc->UnlockedLevel()) SetActive(nextButton, false);
     _SetScoreText();
+    _SetRecordText();
+    _SetDepthText();
 }
 
-void UiController::ChangedDepth() { _SetScoreText(); }
+void UiController::ChangedDepth() {
+    _SetScoreText();
+    _SetDepthText();
+}
+
+void UiController::_SetRecordText() {
+    const LevelRecord record = SaveManager::Instance().Record(_gc->Level());
+    SetText(recordText, RecordText::RecordLine(record));
+    GameObject* star = recordText ? recordText->FindChild("Star") : nullptr;
+    if (!star) return;
+    star->SetActive(record.IsFlawless());
+    auto* line = On<Text>(recordText);
+    auto* place = On<RectTransform>(star);
+    if (!record.IsFlawless() || !line || !place || !FontRasterizer::Get() || line->Lines().empty()) return;
+    // Just after the centred line's end: half its width (pixels to canvas units) and a gap.
+    const float unitPx = Canvas::ScaleFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    const float halfWidth = 0.5f * static_cast<float>(line->Lines().front().widthPx) / unitPx;
+    place->anchoredPosition({halfWidth + 20.0f, 0.0f});
+}
+
+void UiController::_SetDepthText() {
+    SetText(depthText, RecordText::DepthText(_gc->Depth(), StageManager::Instance().GetMaxDepth(_gc->Level())));
+}
 
 void UiController::_SetScoreText() {
     if (auto* score = On<ScoreTextBehaviour>(scoreText)) score->SetScoreText(_gc->Level(), _gc->Depth());
@@ -72,6 +112,9 @@ void UiController::ChangedScreenSize() {
     Place(nextButton, _NEXT_BUTTON_POS);
     Place(helpButton, _HELP_BUTTON_POS);
     Place(tapToStartText, _TAP_TO_START_TEXT_POS);
+    Place(recordText, _RECORD_TEXT_POS);
+    Place(depthText, _DEPTH_TEXT_POS);
+    Place(endingButton, _ENDING_BUTTON_POS);
     const Vec2 s = _gc->ScreenSize();
     const Vec2 g = _gc->GameSize();
     if (s.x > g.x) {
@@ -79,11 +122,13 @@ void UiController::ChangedScreenSize() {
         Shift(prevButton, {h, 0});
         Shift(nextButton, {-h, 0});
         Shift(helpButton, {-h, 0});
+        Shift(endingButton, {h, 0});
     } else if (s.y > g.y) {
         const float v = (s.y - g.y) * 0.5f;
         Shift(scoreText, {0, -v});
         Shift(helpButton, {0, -v});
         Shift(tapToStartText, {0, v});
+        for (GameObject* o : {recordText, depthText, endingButton}) Shift(o, {0, -v});
     }
 }
 
@@ -117,6 +162,19 @@ void UiController::ShowContinueWindow() {
 void UiController::ShowMessageWindow(int textKey, std::function<void()> okCb, std::function<void()> closeCb) {
     SetActive(messageWindow, true);
     if (auto* window = On<MessageWindowBehaviour>(messageWindow)) window->Setup(textKey, std::move(okCb), std::move(closeCb));
+}
+
+void UiController::ShowEndingWindow() {
+    SetActive(endingWindow, true);
+    if (auto* window = On<EndingWindowBehaviour>(endingWindow)) {
+        const SaveManager& save = SaveManager::Instance();
+        window->Setup(StageManager::Instance().GetMaxLevel(), save.TotalTimeMs(), save.TotalDeaths());
+    }
+}
+
+void UiController::OnClickEndingButton() {
+    ShowEndingWindow();
+    SoundManager::Instance().PlaySe(SeList::ID_030, 0.0f);
 }
 
 bool UiController::IsTransitionPanelIdel() const {

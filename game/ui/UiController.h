@@ -20,9 +20,16 @@ public:
     GameObject* messageWindow = nullptr;
     GameObject* transitionPanel = nullptr;
     GameObject* tapToStartText = nullptr;
+    // The level's record under the level text on stage select; the depth counter beside the
+    // score text in play; the ending window and stage select's button that opens it again.
+    GameObject* recordText = nullptr;
+    GameObject* depthText = nullptr;
+    GameObject* endingWindow = nullptr;
+    GameObject* endingButton = nullptr;
     // Set by the scene builder; checked by ValidateWiring after the build.
     std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"scoreText", scoreText}, {"prevButton", prevButton}, {"nextButton", nextButton}, {"helpButton", helpButton}, {"helpWindow", helpWindow}, {"continueWindow", continueWindow}, {"messageWindow", messageWindow}, {"transitionPanel", transitionPanel}, {"tapToStartText", tapToStartText}};
+        return {{"scoreText", scoreText}, {"prevButton", prevButton}, {"nextButton", nextButton}, {"helpButton", helpButton}, {"helpWindow", helpWindow}, {"continueWindow", continueWindow}, {"messageWindow", messageWindow}, {"transitionPanel", transitionPanel}, {"tapToStartText", tapToStartText},
+                {"recordText", recordText}, {"depthText", depthText}, {"endingWindow", endingWindow}, {"endingButton", endingButton}};
     }
 
     // Anchored positions of the overlay's controls, canvas units.
@@ -31,6 +38,9 @@ public:
     static constexpr Vec2 _NEXT_BUTTON_POS{-50, 0};
     static constexpr Vec2 _HELP_BUTTON_POS{-60, -90};
     static constexpr Vec2 _TAP_TO_START_TEXT_POS{0, 135};
+    static constexpr Vec2 _RECORD_TEXT_POS{0, -128};   // under the level text
+    static constexpr Vec2 _DEPTH_TEXT_POS{0, -128};    // under the score text
+    static constexpr Vec2 _ENDING_BUTTON_POS{60, -90};  // the help button's mirror, top left
 
     void ChangedPhase() override;
     void ChangedLevel() override;
@@ -45,6 +55,10 @@ public:
     void OnClickHelpButton(bool isAutoStart, int page);
     void ShowContinueWindow();
     void ShowMessageWindow(int textKey, std::function<void()> okCb, std::function<void()> closeCb);
+    // Opens the ending window with the saved totals.
+    void ShowEndingWindow();
+    // Stage select's ending button: the ending again, with the button sound.
+    void OnClickEndingButton();
 
     bool IsTransitionPanelIdel() const;
     void TransitionPanelShow();
@@ -53,4 +67,6 @@ public:
 
 private:
     void _SetScoreText();
+    void _SetRecordText();
+    void _SetDepthText();
 };

@@ -20,6 +20,7 @@
 #include "engine/ui/Utf8.h"
 #include "game/services/GameServices.h"
 #include "game/services/InHouseAdsModel.h"
+#include "game/services/SaveManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/ScoreTextBehaviour.h"
 #include "game/ui/UiController.h"
@@ -95,6 +96,10 @@ TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
                 LocalClock::Fix(installed);
                 SystemLanguage::SetOverride(language);
                 SavedProgress(4, 4)();
+                // The longest record line a level can show, and totals of days of play.
+                SaveManager::Instance().Record(4, {3723450, 9999});
+                SaveManager::Instance().TotalTimeMs(359999000);
+                SaveManager::Instance().TotalDeaths(99999);
             });
             game.WaitForPanel();
             ExpectAllShownFit("stage select");
@@ -103,6 +108,9 @@ TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
                 score.SetScoreText(20, depth);
                 ExpectFits(*Obj("ScoreText").GetComponent<Text>(), "score at depth " + std::to_string(depth));
             }
+            Obj("DepthText").GetComponent<Text>()->text = "DEPTH 9999/9999";
+            ExpectFits(*Obj("DepthText").GetComponent<Text>(), "depth counter");
+            ExpectFits(*Obj("ClearBannerCanvas/NewRecord/Text").GetComponent<Text>(), "new record");
 
             ASSERT_TRUE(game.Click("HelpButton"));
             game.Frames(60);
@@ -111,6 +119,12 @@ TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
             game.Frames(60);
 
             auto& ui = *Obj("UiController").GetComponent<UiController>();
+            ui.ShowEndingWindow();
+            game.Frames(60);
+            ExpectAllShownFit("ending");
+            ASSERT_TRUE(game.Click("EndingWindow/OkButton"));
+            game.Frames(2);
+
             ui.ShowContinueWindow();
             game.Frames(60);
             ExpectAllShownFit("continue");
