@@ -43,6 +43,7 @@ void ScreenBehaviour::_UpdateTap() {
 void ScreenBehaviour::_UpdateDrag() {
     if (Input::GetPointerDown()) _StartControllerPos = {Input::PointerPosition(), 0.0f};
     auto* stick = controllerUi ? controllerUi->GetComponent<ControllerUiBehaviour>() : nullptr;
+    if (stick) stick->SetHeld(Input::GetPointer());
     if (Input::GetPointer() && stick) {
         const float px = std::clamp((Input::PointerPosition().x - _StartControllerPos.x) / (0.5f * static_cast<float>(Screen::Width())), -1.0f, 1.0f);
         stick->SetTopSpPos(px);
@@ -57,5 +58,8 @@ void ScreenBehaviour::_SetControllerUiBasePos() {
     const float ratio = Define::GAME_AREA_MAX_Y / Define::GAME_AREA_FIX_X;
     const float h = size.y / size.x > ratio ? ratio * size.x : size.y;
     if (auto* rect = controllerUi->GetComponent<RectTransform>()) rect->anchoredPosition({0.0f, 140.0f - 0.5f * h});
-    if (auto* stick = controllerUi->GetComponent<ControllerUiBehaviour>()) stick->SetTopSpPos(0.0f);
+    if (auto* stick = controllerUi->GetComponent<ControllerUiBehaviour>()) {
+        stick->SetTopSpPos(0.0f);
+        stick->SetHeld(Input::GetPointer());
+    }
 }

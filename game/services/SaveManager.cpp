@@ -40,6 +40,10 @@ int SaveManager::AdPoint() const {
     return std::clamp(_Store().GetInt(KEY_AD_POINT, ad_points::SHOW_INTERSTITIAL_AD_POINT), 0, MAX_AD_POINT);
 }
 void SaveManager::AdPoint(int value) { _Store().SetInt(KEY_AD_POINT, std::clamp(value, 0, MAX_AD_POINT)); }
+int SaveManager::HintJumpCount() const { return std::clamp(_Store().GetInt(KEY_HINT_JUMP_COUNT, 0), 0, HINT_LEARNED_COUNT); }
+void SaveManager::HintJumpCount(int value) { _Store().SetInt(KEY_HINT_JUMP_COUNT, std::clamp(value, 0, HINT_LEARNED_COUNT)); }
+int SaveManager::HintSteerCount() const { return std::clamp(_Store().GetInt(KEY_HINT_STEER_COUNT, 0), 0, HINT_LEARNED_COUNT); }
+void SaveManager::HintSteerCount(int value) { _Store().SetInt(KEY_HINT_STEER_COUNT, std::clamp(value, 0, HINT_LEARNED_COUNT)); }
 
 void SaveManager::ClampStoredValues() {
     SettingsStore& store = _Store();
@@ -47,6 +51,10 @@ void SaveManager::ClampStoredValues() {
               [](int v) { return std::clamp(v, 0, MAX_AD_POINT); });
     for (const char* flag : {KEY_IS_SHOWED_HELP, KEY_IS_SHOWED_HELP2}) {
         FixStored(store, flag, "is neither 0 nor 1", [](int v) { return v == 1 ? 1 : 0; });
+    }
+    for (const char* count : {KEY_HINT_JUMP_COUNT, KEY_HINT_STEER_COUNT}) {
+        FixStored(store, count, "is not within 0 to " + std::to_string(HINT_LEARNED_COUNT),
+                  [](int v) { return std::clamp(v, 0, HINT_LEARNED_COUNT); });
     }
 }
 

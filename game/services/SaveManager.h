@@ -16,6 +16,11 @@ public:
     // The most ad points a store may hold: far more than play ever gathers between two
     // interstitials, and far enough below the int range for the game's sums on it.
     static constexpr int MAX_AD_POINT = 1000000;
+    // How often the player has jumped and steered on their own, counted up to
+    // HINT_LEARNED_COUNT: from there on the play hint for that move is never shown again.
+    static constexpr const char* KEY_HINT_JUMP_COUNT = "hint_jump_count";
+    static constexpr const char* KEY_HINT_STEER_COUNT = "hint_steer_count";
+    static constexpr int HINT_LEARNED_COUNT = 3;
 
     // Booleans are stored as 1 and 0; only a stored 1 reads as true.
     bool IsShowedHelp() const;
@@ -28,10 +33,15 @@ public:
     void UnlockedLevel(int value);
     int AdPoint() const;  // default 1000, the cost of one interstitial; 0 … MAX_AD_POINT
     void AdPoint(int value);  // kept within 0 … MAX_AD_POINT
+    int HintJumpCount() const;  // default 0; 0 … HINT_LEARNED_COUNT
+    void HintJumpCount(int value);  // kept within 0 … HINT_LEARNED_COUNT
+    int HintSteerCount() const;  // default 0; 0 … HINT_LEARNED_COUNT
+    void HintSteerCount(int value);  // kept within 0 … HINT_LEARNED_COUNT
 
     // Brings the stored values this class owns into their ranges, right after the store is
     // opened and before anything computes with them: add_point into 0 … MAX_AD_POINT, a help
-    // flag other than 0 or 1 to 0 (what it reads as). Each value changed logs one warning.
+    // flag other than 0 or 1 to 0 (what it reads as), a hint count into
+    // 0 … HINT_LEARNED_COUNT. Each value changed logs one warning.
     // (The levels are the game controller's to check against the tables.)
     void ClampStoredValues();
 

@@ -35,6 +35,7 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "Could not get the ad. Please try again after some time in a good communication environment.",
             "HOW TO PLAY", "OK", "▶ AD", "NO THANKS", "TAP TO START",
             "CLEAR!",
+            "TAP HERE TO JUMP", "HOLD LEFT OR RIGHT",
         },
         {
             "画面をスワイプすることでキャラクターを動かすことができます。",
@@ -51,6 +52,7 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "広告が取得できませんでした。通信環境がよいところで、時間をおいて再度お試しください。",
             "あそびかた", "OK", "▶ 広告", "いいえ", "タップでスタート",
             "クリア！",
+            "ここをタップでジャンプ", "左右に長押しで移動",
         },
     }};
     return table;

@@ -17,6 +17,7 @@ public:
         ERROR_1,
         HELP_TITLE, BUTTON_OK, CONTINUE_AD_BUTTON, CONTINUE_CLOSE_BUTTON, TAP_TO_START,
         CLEAR_BANNER,
+        HINT_JUMP, HINT_STEER,
         NUM
     };
     enum LANGUAGE_ID : int { EN = 0, JA = 1, LANGUAGE_NUM = 2 };
