@@ -94,9 +94,12 @@ TEST_F(PlayHint, PushingAgainstTheStepBringsTheJumpHintAndATapOnTheCharacterJump
     const Json saved = Saved();
     EXPECT_EQ(saved["hint_jump_count"], 1);
     EXPECT_EQ(saved["hint_steer_count"], 1);
+    const long long end = run.Of("end").back()["frame"].get<long long>();
     int savesInPlay = 0;
-    for (const Json& e : run.Of("save")) savesInPlay += e["t"].get<double>() > play && e["frame"] != run.Of("end").back()["frame"];
-    EXPECT_LE(savesInPlay, 2);
+    for (const Json& e : run.Of("save")) {
+        if (e["t"].get<double>() > play && e["frame"].get<long long>() < end) ++savesInPlay;
+    }
+    EXPECT_LE(savesInPlay, 2);  // the first steer's count and the jump's
 }
 
 TEST_F(PlayHint, TheJumpHintStopsOnceThePlayerHasJumpedOftenEnoughAndThatIsRemembered) {
