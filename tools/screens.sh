@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the game's screens at phone size (450x1000), in English and Japanese, into
-# docs/screens/ (docs/screens.md shows them): stage select, the help pages, play, a death,
-# the continue window, a clear, the records on stage select, a new record's flourish and the
-# ending. Each is a headless run of the release build with a script;
-# python3 (tools/squeeze_png.py) then deflates the pictures.
+# docs/screens/ (docs/screens.md shows them): stage select, the help pages, the jump and
+# steer hints, play (with the stick at rest), a death, the continue window, a clear, the
+# records on stage select, a new record's flourish and the ending. Each is a headless run of
+# the release build with a script; python3 (tools/squeeze_png.py) then deflates the pictures.
 #
 #   tools/screens.sh [BUILD_DIR]      (or ./dev screens; BUILD_DIR defaults to build/release)
 set -euo pipefail
@@ -39,12 +39,20 @@ run() { printf '%s\n' "down 225 150" "frames 1" "move $((225 + $1)) 150" "wait 0
 for lang in en ja; do
   shoot select "$lang" "{$played}" init=never \
     "until phase STAGE_SELECT" "wait 0.7" "screenshot @stage-select.png" "frames 1"
-  # A first start on level 3 shows all four help pages.
+  # A first start on level 3 shows all four help pages; page 1 just after the tap's jump.
   shoot help "$lang" '{"current_level": 3, "unlocked_level": 3}' init=never \
-    "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "wait 1.5" "screenshot @help-1.png" \
+    "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "wait 0.9" "screenshot @help-1.png" \
     "click HelpWindow/NextButton" "wait 1.5" "screenshot @help-2.png" \
     "click HelpWindow/NextButton" "wait 1.5" "screenshot @help-3.png" \
     "click HelpWindow/NextButton" "wait 1.5" "screenshot @help-4.png" "frames 1"
+  # Level 2's start piece has a step on each side: pushing against one brings the jump hint.
+  shoot hint-jump "$lang" "{\"current_level\": 2, \"unlocked_level\": 2, $played}" init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "tap 300 500" "until phase PLAY timeout 2" \
+    "down 225 150" "frames 1" "move 300 150" "wait 1.7" "screenshot @hint-jump.png" "frames 1"
+  # Standing still at the start of a play brings the steer hint.
+  shoot hint-steer "$lang" "{$played}" init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "until phase PLAY timeout 2" "wait 3.5" \
+    "screenshot @hint-steer.png" "frames 1"
   shoot play "$lang" "{\"current_level\": 4, \"unlocked_level\": 4, $played}" init=never \
     "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "until phase PLAY timeout 2" "wait 1.2" \
     "screenshot @play.png" "frames 1"

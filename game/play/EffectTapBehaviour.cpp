@@ -7,11 +7,25 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+
+void EffectTapBehaviour::FrameRect(Vec2 canvasSize) {
+    auto* rect = e04 ? e04->GetComponent<RectTransform>() : nullptr;
+    auto* image = e04 ? e04->GetComponent<UiImage>() : nullptr;
+    if (!rect || !image || canvasSize.x <= 0.0f || canvasSize.y <= 0.0f) return;
+    const Vec2 size{canvasSize.x + 2.0f * _FRAME_MARGIN, canvasSize.y + 2.0f * _FRAME_MARGIN};
+    rect->sizeDelta(size);
+    // The ring as a 9-slice: its round corners and straight edges around the rectangle.
+    image->slice = UiSlice::Uniform(3, 3.0f);
+    _framed = true;
+    _endSize = {(size.x + 2.0f * _FRAME_MARGIN) / size.x, (size.y + 2.0f * _FRAME_MARGIN) / size.y, 1.0f};
+}
 
 void EffectTapBehaviour::Start() {
     _t = 0.0f;
     _startSize = {1, 1, 1};
-    _endSize = {2, 2, 1};
+    if (!_framed) _endSize = {2, 2, 1};
     if (auto* g = e04 ? e04->GetComponent<Graphic>() : nullptr) _startAlpha = g->color.a;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The ripple left by a press outside play: doubles in size and fades out within 0.15 s, then
-// removes itself, so nothing of it is left once the finger is at rest.
+// removes itself, so nothing of it is left once the finger is at rest. On a button it frames
+// the button instead: a rounded outline just outside its rectangle that grows a little.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -9,6 +10,13 @@ class EffectTapBehaviour : public Behaviour {
 public:
     GameObject* e04 = nullptr;  // the part that is scaled
     static constexpr float _lifeTime = 0.15f;
+    // A framing ring lies this far outside the button and grows by as much again, canvas units.
+    static constexpr float _FRAME_MARGIN = 6.0f;
+
+    // Before its first frame: frame a button of `canvasSize` (canvas units) centred on the
+    // ripple, instead of a ring under the finger.
+    void FrameRect(Vec2 canvasSize);
+    bool IsFraming() const { return _framed; }
 
     void Start() override;
     void Update() override;
@@ -18,4 +26,5 @@ private:
     Vec3 _startSize{1, 1, 1};
     Vec3 _endSize{2, 2, 1};
     float _startAlpha = 1.0f;  // the part's opacity as built
+    bool _framed = false;
 };

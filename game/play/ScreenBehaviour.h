@@ -1,10 +1,13 @@
 #pragma once
-// The feedback for the one finger: a ripple centred under the finger at every press outside
-// play, the stick that follows the finger during play.
+// The feedback for the one finger: a ripple at every press outside play (centred under the
+// finger, or framing the button pressed, so it never covers a label), the stick that follows
+// the finger during play.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+
+class RectTransform;
 
 class ScreenBehaviour : public Behaviour {
 public:
@@ -24,6 +27,8 @@ private:
     void _UpdateTap();
     void _UpdateDrag();
     void _SetControllerUiBasePos();
+    // The rectangle of the button under the screen point, or nullptr.
+    const RectTransform* _ButtonRectAt(Vec2 screenPx) const;
 
     float _mode = 0.0f;
     Vec3 _StartControllerPos;

@@ -16,10 +16,12 @@
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputBehaviour.h"
+#include "game/play/PlayerBehaviour.h"
 #include "game/play/ViewController.h"
 #include "game/services/BgmList.h"
 #include "game/services/SeList.h"
 #include "game/services/SoundBehaviour.h"
+#include "game/ui/PlayHintBehaviour.h"
 #include "game/ui/UiController.h"
 #include "game/view/CameraController.h"
 
@@ -70,8 +72,11 @@ void GameScenes::BuildMainScene(Scene& scene) {
     cameraController.mainCamera = cameras.main;
     cameraController.backgroundCamera = cameras.background;
     GameObject& ui = scene.CreateObject("UiController");
-    UiBuilder::Build(scene, ui.AddComponent<UiController>(), ui);
+    GameObject& canvas = UiBuilder::Build(scene, ui.AddComponent<UiController>(), ui);
     ViewController& view = BuildView(scene);
+    PlayHintBehaviour& hint = UiBuilder::PlayHint(canvas);
+    hint.player = view.player->GetComponent<PlayerBehaviour>();
+    hint.mainCamera = cameras.main->GetComponent<Camera>();
     SceneParts::BuildDeathFeedback(scene, *view.player, *cameras.main);
     SceneParts::BuildClearBanner(scene);
     scene.CreateObject("Input").AddComponent<InputBehaviour>().mainCamera = cameras.main->GetComponent<Camera>();

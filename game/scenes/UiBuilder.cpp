@@ -27,6 +27,7 @@
 #include "game/ui/HelpPictureBehaviour.h"
 #include "game/ui/HelpWindowBehaviour.h"
 #include "game/ui/MessageWindowBehaviour.h"
+#include "game/ui/PlayHintBehaviour.h"
 #include "game/ui/ScoreTextBehaviour.h"
 #include "game/ui/TransitionPanelBehaviour.h"
 #include "game/ui/UiController.h"
@@ -326,17 +327,59 @@ void BuildAdOverlay(Scene& scene) {
                                         "button_stone");
 }
 
+// The stick: an outlined track with a chevron at each end and the knob's ring, all pale; the
+// stick dims them while no finger is down (ControllerUiBehaviour::SetHeld).
 GameObject& BuildStick(Scene& scene, GameObject& canvas) {
-    GameObject& stick = Node(scene, &canvas, "ControllerUi", Centred({0.5f, 0.5f}, {0, 0}, {200, 36}));
-    Fill(stick, Color(1, 1, 1, 0.25f));
-    GameObject& knob = Node(scene, &stick, "TopSp", Centred({0.5f, 0.5f}, {0, 0}, {56, 56}));
-    Fill(knob, Color(1, 1, 1, 0.6f));
+    constexpr float kStickTexel = 3.0f;
+    GameObject& stick = Node(scene, &canvas, "ControllerUi", Centred({0.5f, 0.5f}, {0, 0}, {216, 36}));
+    Frame(stick, "stick_track", UiSlice::Uniform(2, kStickTexel)).color = Color(1, 1, 1, 0.6f);
+    for (const char* side : {"left", "right"}) {
+        const std::string frame = std::string("stick_arrow_") + side;
+        const float x = side[0] == 'l' ? 18.0f : -18.0f;
+        GameObject& arrow = Node(scene, &stick, side[0] == 'l' ? "ArrowLeft" : "ArrowRight",
+                                 Centred({side[0] == 'l' ? 0.0f : 1.0f, 0.5f}, {x, 0}, {5 * kStickTexel, 7 * kStickTexel}));
+        arrow.AddComponent<UiImage>(SpriteSheets::Frame(kUiSheet, frame)).color = Color(1, 1, 1, 0.7f);
+    }
+    GameObject& knob = Node(scene, &stick, "TopSp", Centred({0.5f, 0.5f}, {0, 0}, {12 * 4.0f, 12 * 4.0f}));
+    knob.AddComponent<UiImage>(SpriteSheets::Frame(kUiSheet, "stick_knob")).color = Color(1, 1, 1, 0.85f);
     stick.AddComponent<ControllerUiBehaviour>().topSp = &knob;
     stick.SetActive(false);
     return stick;
 }
 
+// The play hints over the world, under the windows: a finger, its press ring, two arrows and
+// a text, all decoration (no raycast target), so the tap they ask for reaches the character.
+void BuildPlayHint(Scene& scene, GameObject& canvas) {
+    GameObject& root = Node(scene, &canvas, "PlayHint", RectTransformDef::Stretch());
+    auto& hint = root.AddComponent<PlayHintBehaviour>();
+    hint.marker = &Node(scene, &root, "Marker", Centred({0, 0}, {0, 0}, {1, 1}));
+    // The icons at 4 canvas units per texel: a finger about as tall as the character.
+    constexpr float kIconTexel = 4.0f;
+    auto icon = [&](const char* name, const char* frame, Vec2 pivot) -> GameObject& {
+        const SpriteHandle sprite = SpriteSheets::Frame("Sprites/help", frame);
+        RectTransformDef def = Centred({0.5f, 0.5f}, {0, 0}, sprite->WorldSize() * (kIconTexel * 8.0f));
+        def.pivot = pivot;
+        GameObject& o = Node(scene, hint.marker, name, def);
+        o.AddComponent<UiImage>(sprite);
+        return o;
+    };
+    hint.arrowLeft = &icon("ArrowLeft", "arrow_left", {0.5f, 0.5f});
+    hint.arrowRight = &icon("ArrowRight", "arrow_right", {0.5f, 0.5f});
+    hint.press = &icon("Press", "press", {0.5f, 0.5f});
+    hint.finger = &icon("Finger", "finger", {4.0f / 12.0f, 1.0f});
+    GameObject& text = Node(scene, hint.marker, "Label", Centred({0.5f, 0.5f}, {0, 0}, {400, 44}));
+    Text& label = Label(text, "", 26);
+    label.wrap = false;
+    label.outlineWidth = kHudOutline;  // over the world
+    label.color = Color::Hex(0xffd84a);
+    hint.label = &label;
+}
+
 }  // namespace
+
+PlayHintBehaviour& UiBuilder::PlayHint(GameObject& canvas) {
+    return *canvas.FindChild("PlayHint")->GetComponent<PlayHintBehaviour>();
+}
 
 void UiBuilder::BuildLoading(Scene& scene) {
     GameObject& canvas = Node(scene, nullptr, "Canvas", RectTransformDef::Stretch());
@@ -379,6 +422,7 @@ GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObjec
     auto& screen = canvas.AddComponent<ScreenBehaviour>();
     screen.effectTapPrefab = Resources::LoadTemplate(std::string(Define::PATH_PREFABS) + "Ui/EffectTap");
     screen.controllerUi = &BuildStick(scene, canvas);
+    BuildPlayHint(scene, canvas);
     BuildStageSelectControls(scene, canvas, ui);
     BuildFinishingControls(scene, canvas, ui);  // under the windows
     BuildHelpWindow(scene, canvas, ui);

@@ -4,6 +4,7 @@
 // the transition panel; and the UI object templates ("Ui/BlackTile", "Ui/EffectTap").
 
 class GameObject;
+class PlayHintBehaviour;
 class Scene;
 class UiController;
 
@@ -12,6 +13,9 @@ public:
     static void RegisterTemplates();
     // Builds the overlay and fills the UI controller's references. `uiObject` carries it.
     static GameObject& Build(Scene& scene, UiController& ui, GameObject& uiObject);
+    // The play hints built on `canvas` (what Build returned); the caller wires the character
+    // and the camera.
+    static PlayHintBehaviour& PlayHint(GameObject& canvas);
     // The loading scene: a canvas with the animated loading text.
     static void BuildLoading(Scene& scene);
 };

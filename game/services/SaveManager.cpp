@@ -75,6 +75,10 @@ int SaveManager::AdPoint() const {
     return std::clamp(_Store().GetInt(KEY_AD_POINT, ad_points::SHOW_INTERSTITIAL_AD_POINT), 0, MAX_AD_POINT);
 }
 void SaveManager::AdPoint(int value) { _Store().SetInt(KEY_AD_POINT, std::clamp(value, 0, MAX_AD_POINT)); }
+int SaveManager::HintJumpCount() const { return std::clamp(_Store().GetInt(KEY_HINT_JUMP_COUNT, 0), 0, HINT_LEARNED_COUNT); }
+void SaveManager::HintJumpCount(int value) { _Store().SetInt(KEY_HINT_JUMP_COUNT, std::clamp(value, 0, HINT_LEARNED_COUNT)); }
+int SaveManager::HintSteerCount() const { return std::clamp(_Store().GetInt(KEY_HINT_STEER_COUNT, 0), 0, HINT_LEARNED_COUNT); }
+void SaveManager::HintSteerCount(int value) { _Store().SetInt(KEY_HINT_STEER_COUNT, std::clamp(value, 0, HINT_LEARNED_COUNT)); }
 
 LevelRecord SaveManager::Record(int level) const {
     const int time = _Store().GetInt(KeyBestTimeMs(level), LevelRecord::NONE);
@@ -105,6 +109,10 @@ void SaveManager::ClampStoredValues() {
         FixStored(store, total, "is negative", [](int v) { return std::max(0, v); });
     }
     for (int level = 1; level <= MAX_RECORD_LEVEL; ++level) FixStoredRecord(store, level);
+    for (const char* count : {KEY_HINT_JUMP_COUNT, KEY_HINT_STEER_COUNT}) {
+        FixStored(store, count, "is not within 0 to " + std::to_string(HINT_LEARNED_COUNT),
+                  [](int v) { return std::clamp(v, 0, HINT_LEARNED_COUNT); });
+    }
 }
 
 void SaveManager::Save() { _Store().Save(); }

@@ -29,6 +29,11 @@ public:
     static std::string KeyBestDeaths(int level);
     // The levels whose record keys the clamp looks at.
     static constexpr int MAX_RECORD_LEVEL = 99;
+    // How often the player has jumped and steered on their own, counted up to
+    // HINT_LEARNED_COUNT: from there on the play hint for that move is never shown again.
+    static constexpr const char* KEY_HINT_JUMP_COUNT = "hint_jump_count";
+    static constexpr const char* KEY_HINT_STEER_COUNT = "hint_steer_count";
+    static constexpr int HINT_LEARNED_COUNT = 3;
 
     // Booleans are stored as 1 and 0; only a stored 1 reads as true.
     bool IsShowedHelp() const;
@@ -50,12 +55,17 @@ public:
     void TotalTimeMs(int value);
     int TotalDeaths() const;  // default 0; 0 … INT_MAX
     void TotalDeaths(int value);
+    int HintJumpCount() const;  // default 0; 0 … HINT_LEARNED_COUNT
+    void HintJumpCount(int value);  // kept within 0 … HINT_LEARNED_COUNT
+    int HintSteerCount() const;  // default 0; 0 … HINT_LEARNED_COUNT
+    void HintSteerCount(int value);  // kept within 0 … HINT_LEARNED_COUNT
 
     // Brings the stored values this class owns into their ranges, right after the store is
     // opened and before anything computes with them: add_point into 0 … MAX_AD_POINT, a help
-    // flag other than 0 or 1 to 0 (what it reads as), a negative total to 0, and a level's
-    // record with a part absent or out of range (levels 1 … MAX_RECORD_LEVEL) to no record,
-    // both keys removed. Each value (each record) changed logs one warning.
+    // flag other than 0 or 1 to 0 (what it reads as), a hint count into
+    // 0 … HINT_LEARNED_COUNT, a negative total to 0, and a level's record with a part absent or
+    // out of range (levels 1 … MAX_RECORD_LEVEL) to no record, both keys removed. Each value
+    // (each record) changed logs one warning.
     // (The levels are the game controller's to check against the tables.)
     void ClampStoredValues();
 

@@ -202,15 +202,16 @@ void HelpPictureBehaviour::_PoseFinger(Vec2 tip, float alpha, bool pressed, floa
 }
 
 void HelpPictureBehaviour::_PoseRunAndJump(float t) {
-    // 0.4 press beside, 0.45-1.0 slide right and hold: the character runs until the finger
-    // lifts at 2.2; 3.0 a tap on the character: it jumps.
+    // The jump first, as the first level needs it first: 0.5 a tap on the character: it jumps;
+    // 2.1 a press beside it, 2.15-2.7 a slide right and a hold: it runs until the finger lifts
+    // at 3.9.
     const float ground = 5.0f;
     const float runFrom = 4.0f, runTo = 12.0f;
-    const float run = Ramp(t, 0.6f, 2.2f);
+    const float run = Ramp(t, 2.3f, 3.9f);
     Vec2 at{Lerp(runFrom, runTo, run), ground};
     SpriteHandle frame = _idle;
     if (run > 0.0f && run < 1.0f) frame = _run[static_cast<std::size_t>(t * 10.0f) % _run.size()];
-    const float jump = Ramp(t, 3.05f, 3.95f);
+    const float jump = Ramp(t, 0.55f, 1.45f);
     if (jump > 0.0f && jump < 1.0f) {
         at.y = ground + 1.6f * 4.0f * jump * (1.0f - jump);
         frame = jump < 0.5f ? _jump : _fall;
@@ -218,25 +219,25 @@ void HelpPictureBehaviour::_PoseRunAndJump(float t) {
     _Move(_character, at);
     _Look(_character, frame, Shown(t, 0.0f, 4.8f, 0.3f));
 
-    const Vec2 start{6.0f, 3.3f}, slid{8.5f, 3.3f}, onCharacter{runTo, 5.75f}, away{14.5f, 3.0f};
-    Vec2 tip = start;
+    const Vec2 away{6.5f, 2.6f}, onCharacter{runFrom, 5.75f}, start{6.0f, 3.3f}, slid{8.5f, 3.3f};
+    Vec2 tip = away;
     bool pressed = false;
     float pressedFor = 0.0f;
-    if (t < 2.2f) {
-        tip = Lerp(start, slid, EaseOut(Ramp(t, 0.45f, 1.0f)));
-        pressed = t >= 0.4f;
-        pressedFor = t - 0.4f;
-    } else if (t < 3.0f) {
-        tip = Lerp(slid, onCharacter, EaseOut(Ramp(t, 2.35f, 2.9f)));
+    if (t < 1.5f) {
+        tip = Lerp(away, onCharacter, EaseOut(Ramp(t, 0.1f, 0.45f)));
+        pressed = t >= 0.5f && t < 0.6f;
+        pressedFor = t - 0.5f;
+    } else if (t < 2.1f) {
+        tip = Lerp(onCharacter, start, EaseOut(Ramp(t, 1.5f, 2.0f)));
     } else {
-        tip = Lerp(onCharacter, away, Ramp(t, 3.2f, 3.7f));
-        pressed = t < 3.1f;
-        pressedFor = t - 3.0f;
+        tip = Lerp(start, slid, EaseOut(Ramp(t, 2.15f, 2.7f)));
+        pressed = t < 3.9f;
+        pressedFor = t - 2.1f;
     }
-    _PoseFinger(tip, Shown(t, 0.0f, 3.7f), pressed, pressedFor);
+    _PoseFinger(tip, Shown(t, 0.0f, 4.3f), pressed, pressedFor);
     // The slide's direction, ahead of the finger while it holds.
     _Move(_arrow, {tip.x + 1.6f + 0.25f * std::sin(t * 9.0f), tip.y});
-    _Look(_arrow, nullptr, Shown(t, 0.5f, 2.2f, 0.15f));
+    _Look(_arrow, nullptr, Shown(t, 2.2f, 3.9f, 0.15f));
 }
 
 void HelpPictureBehaviour::_PoseWrongChute(float t) {

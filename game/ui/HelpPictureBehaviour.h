@@ -2,7 +2,7 @@
 // An animated picture on a help page, drawn with the game's own sprites (the character from
 // Sprites/player, blocks and needles from Sprites/stage, icons from Sprites/help) as UI images
 // that it moves every frame on the game clock while its page is shown:
-//   1  a finger holds beside the character and slides: it runs; a tap on it: it jumps;
+//   1  a tap on the character: it jumps; a finger holds beside it and slides: it runs;
 //   2  a tiny piece whose right chute ends in needles: the character falls down it;
 //   3  two pieces of one look side by side: the character goes right in both;
 //   4  the continue: the ad is tapped, the character rises from the needles.

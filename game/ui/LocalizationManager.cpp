@@ -37,6 +37,7 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "CLEAR!",
             "BEST {0}", "{0} deaths", "1 death", "FLAWLESS", "NEW RECORD!",
             "CONGRATULATIONS!", "You cleared all {0} levels!", "TIME PLAYED", "DEATHS",
+            "TAP HERE TO JUMP", "HOLD LEFT OR RIGHT",
         },
         {
             "画面をスワイプすることでキャラクターを動かすことができます。",
@@ -55,6 +56,7 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "クリア！",
             "ベスト {0}", "ダウン{0}回", "ダウン1回", "ノーダウン", "新記録！",
             "おめでとう！", "全{0}レベルをクリアしました！", "プレイ時間", "ダウン回数",
+            "ここをタップでジャンプ", "左右に長押しで移動",
         },
     }};
     return table;

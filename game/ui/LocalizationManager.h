@@ -21,6 +21,7 @@ public:
         // flourish of a new one, and the ending window.
         RECORD_BEST, RECORD_DEATHS, RECORD_ONE_DEATH, RECORD_FLAWLESS, NEW_RECORD,
         ENDING_TITLE, ENDING_MESSAGE, ENDING_TIME, ENDING_DEATHS,
+        HINT_JUMP, HINT_STEER,
         NUM
     };
     enum LANGUAGE_ID : int { EN = 0, JA = 1, LANGUAGE_NUM = 2 };

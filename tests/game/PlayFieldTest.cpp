@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameController.h"
 #include "game/play/PlayerBehaviour.h"
@@ -114,6 +115,29 @@ TEST(PlayField, TheStickKnobFollowsTheFingerDuringPlay) {
     Input::QueueUp();
     game.Frames(1);
     EXPECT_EQ(knob.anchoredPosition().x, 0.0f);
+}
+
+TEST(PlayField, TheStickRestsFaintAndShowsInFullWhileAFingerIsDown) {
+    TestGame game(450, 800, SavedProgress(1, 1));
+    IntoPlay(game);
+    game.Frames(2);
+    const auto opacities = [] {
+        std::vector<float> a;
+        for (const char* part : {"ControllerUi", "ControllerUi/TopSp", "ControllerUi/ArrowLeft", "ControllerUi/ArrowRight"}) {
+            a.push_back(SceneComponent<Graphic>(part).color.a);
+        }
+        return a;
+    };
+    const std::vector<float> rest = opacities();
+    for (const float a : rest) EXPECT_LT(a, 0.3f);  // a hint of a control, not a block of the stage
+    Input::QueueDown({300, 200});
+    game.Frames(1);
+    const std::vector<float> held = opacities();
+    EXPECT_GE(held[1], 0.6f);  // the knob as plain as it ever was
+    for (std::size_t i = 0; i < held.size(); ++i) EXPECT_GT(held[i], 2.0f * rest[i]) << i;
+    Input::QueueUp();
+    game.Frames(1);
+    EXPECT_EQ(opacities(), rest);
 }
 
 TEST(PlayField, ClearBurstsPopInWithTheirEasing) {

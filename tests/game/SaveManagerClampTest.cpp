@@ -34,6 +34,12 @@ TEST(SaveManagerClamp, StoredValuesComeIntoTheirRangesWithOneWarningEach) {
         {"is_showed_help2", "2", "0", true},
         {"is_showed_help2", "0", "0", false},
         {"current_level", "2147483647", "2147483647", false},  // the game controller's to check
+        {"hint_jump_count", "-4", "0", true},
+        {"hint_jump_count", "99", "3", true},  // learned, counted no further
+        {"hint_jump_count", "3", "3", false},
+        {"hint_steer_count", "2147483647", "3", true},
+        {"hint_steer_count", "0", "0", false},
+        {"hint_steer_count", "\"many\"", "\"many\"", false},  // not a number: reads as 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.stored);

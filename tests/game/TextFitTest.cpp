@@ -149,6 +149,15 @@ TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
                 game.Frames(30);
             }
             LocalClock::Fix(std::nullopt);
+
+            // The play hints' texts, in the hint's label.
+            Obj("Canvas/PlayHint/Marker").SetActive(true);
+            Text& hint = *Obj("Canvas/PlayHint/Marker/Label").GetComponent<Text>();
+            for (const int id : {LocalizationManager::HINT_JUMP, LocalizationManager::HINT_STEER}) {
+                hint.text = LocalizationManager::Instance().GetText(id);
+                game.Frames(1);
+                ExpectFits(hint, "play hint " + std::to_string(id));
+            }
         }
     }
     SystemLanguage::SetOverride("");

@@ -209,3 +209,41 @@ TEST_F(TapRipple, GrowsUnderTheFingerInEveryQuarterAndLeavesNothingAtRest) {
         }
     }
 }
+
+TEST_F(TapRipple, OnAButtonItFramesTheButtonAndNeverCoversItsLabel) {
+    for (const ScreenSize screen : {ScreenSize{450, 1000}, ScreenSize{768, 1024}}) {
+        SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+        TestGame game(screen.w, screen.h, [] {
+            InstallFonts();
+            SavedProgress(3, 3)();
+        });
+        game.WaitForPanel();
+        // The help button on stage select, then the window's page buttons and its OK, each
+        // pressed at its centre; the last is let go off it, so the window stays.
+        for (const char* path : {"HelpButton", "HelpWindow/NextButton", "HelpWindow/PrevButton", "HelpWindow/CloseButton"}) {
+            SCOPED_TRACE(path);
+            game.Frames(40);  // a page slides in
+            const RectF button = ScreenRectOf(path);
+            Input::QueueDown({button.x + 0.5f * button.w, button.y + 0.5f * button.h});
+            game.Frames(1);
+            ASSERT_EQ(Ripples().size(), 1u);
+            GameObject& ripple = *Ripples().front();
+            const RectF ring = ripple.children().front()->GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_LT(ring.x, button.x);
+            EXPECT_LT(ring.y, button.y);
+            EXPECT_GT(ring.x + ring.w, button.x + button.w);
+            EXPECT_GT(ring.y + ring.h, button.y + button.h);
+            // Drawn around it: nothing of it inside the button, something just outside.
+            for (int frame = 0; frame < 8; frame += 4) {
+                const RectF inner{button.x + 1.0f, button.y + 1.0f, button.w - 2.0f, button.h - 2.0f};
+                EXPECT_EQ(WhatItAdds("Canvas/" + ripple.name(), inner).inside, 0) << "frame " << frame;
+                const RectF around{button.x - 30.0f, button.y - 30.0f, button.w + 60.0f, button.h + 60.0f};
+                EXPECT_GT(WhatItAdds("Canvas/" + ripple.name(), around).inside, 0) << "frame " << frame;
+                game.Frames(4);
+            }
+            Input::QueueUp(std::string(path) == "HelpWindow/CloseButton" ? Vec2{2.0f, 2.0f} : Vec2{button.x + 0.5f * button.w, button.y + 0.5f * button.h});
+            game.Frames(10);
+            EXPECT_TRUE(Ripples().empty());
+        }
+    }
+}
