@@ -10,6 +10,7 @@
 #include "game/stage/StageContentCheck.h"
 #include "game/stage/StageLookCheck.h"
 #include "game/stage/StagePiece.h"
+#include "tests/support/TestGame.h"
 
 namespace {
 
@@ -354,4 +355,13 @@ TEST(StageLookCheck, ContrastIsTheWcagRatio) {
     EXPECT_DOUBLE_EQ(StageLookCheck::Contrast(Rgb{0x3f, 0x9b, 0x4a}, Rgb{0x3f, 0x9b, 0x4a}), 1.0);
     EXPECT_NEAR(StageLookCheck::Contrast(Rgb{0x76, 0x76, 0x76}, Rgb{255, 255, 255}), 4.54, 0.01);  // the web's 4.5:1 grey
     EXPECT_NEAR(StageLookCheck::Luminance(Rgb{255, 0, 0}), 0.2126, 1e-9);
+}
+
+// The game's own pieces, tables and sheets: what stage_check proves on every build.
+TEST(StageContentCheck, TheGamesContentPasses) {
+    ResetAllServices();
+    const StageContentCheck::Result result = StageContentCheck::Run();
+    EXPECT_TRUE(result.faults.empty()) << Faults(result.faults);
+    EXPECT_GE(result.looks, 20);
+    EXPECT_GE(result.shapes, 12);
 }
