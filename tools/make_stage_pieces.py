@@ -25,6 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RES = os.path.join(HERE, "..", "resources")
 STAGES = os.path.join(RES, "Stages")
 SHEET = os.path.join(RES, "Sprites", "stage.sprite")
+WALL_SHEET = os.path.join(RES, "Sprites", "wall.sprite")
 DATA = os.path.join(RES, "Masters", "stage_data.json")
 INFO = os.path.join(RES, "Masters", "stage_info.json")
 
@@ -38,7 +39,9 @@ BAND = {START: 96, TYPE_1: 120, TYPE_2: 120}
 # Shapes. A shape is the right half of a piece (columns 9..16; column 17 is the wall), mirrored
 # onto the left; its codes per column:
 #   0 ground at the first landing's height   1, 2 one, two blocks higher   a, b one, two lower
-#   g a gap (a shaft down to needles)        c the chute (the choice)        P a tall pillar
+#   g a gap: a shallow pit whose floor lies one block below the ground it is jumped from, so
+#     that a missed jump costs a climb out (one block up toward the edge), never a life
+#   c the chute (the choice)                 P a tall pillar
 # `roof` puts rock over columns at a height above the feet: 2 leaves a low tunnel (no jump
 # inside), 4 a cave whose roof lets a jump pass.
 
@@ -50,7 +53,7 @@ SHAPES = {
     "gap1":       dict(half="000g00cc", moves="a one-column gap"),
     "gap2":       dict(half="00gg00cc", moves="a two-column gap"),
     "gap3":       dict(half="0ggg00cc", moves="a three-column gap right beside the landing"),
-    "gapup":      dict(half="00g111cc", moves="a gap onto ground one higher"),
+    "gapup":      dict(half="00g011cc", moves="a gap onto a short run, then a step up"),
     "tunnel":     dict(half="000000cc", roof=(2, 11, 14), moves="a low tunnel to the edge (no room to jump)"),
     "bump":       dict(half="001100cc", moves="a bump: up one, down one"),
     "pit":        dict(half="0aaaa0cc", moves="down into a wide pit and up out of it"),
@@ -61,7 +64,7 @@ SHAPES = {
     "twogaps":    dict(half="0g00g0cc", moves="two one-column gaps"),
     "steppillar": dict(half="0011ccPP", moves="a step up to a chute inside a pillar"),
     "downgap":    dict(half="0aagaacc", moves="a step down, then a gap at the lower height"),
-    "hop":        dict(half="00g011cc", moves="a gap, then a step up"),
+    "hop":        dict(half="012g22cc", moves="two steps up, then a gap at the top"),
     "hill":       dict(half="0110aacc", moves="over a hill and down a step"),
 }
 FEET = {"0": 0, "1": -1, "2": -2, "a": 1, "b": 2}
@@ -94,15 +97,17 @@ MOTIFS = {
     "crystal":   (["....X...", "...XYX..", "...XYX..", ".X.XYX..", "XYXXYX..", "XYXXYXX.", "XYXXYXYX", "ZZZZZZZZ"], "7ae8f5", "e8fbff", "3a5a8a"),
     "skull":     (["..XXXX..", ".XXXXXX.", ".XZXXZX.", ".XZXXZX.", ".XXXXXX.", "..XZZX..", "..XYXY..", "........"], "ece8dc", "b8b2a0", "22222a"),
     "mushroom":  (["..XXXX..", ".XYXXXX.", "XXXXYXXX", "XXXXXXXX", "...ZZ...", "...ZZ...", "..ZZZZ..", "........"], "e8403a", "ffffff", "f0e0c0"),
-    "lantern":   (["...Z....", "..ZZZ...", ".ZXXXZ..", ".ZXYXZ..", ".ZXYXZ..", ".ZXXXZ..", "..ZZZ...", "...Z...."], "ffb02e", "fff0a0", "3a2a1a"),
+    "lantern":   (["...Z....", "..ZZZ...", ".XXXXX..", ".XXYXX..", ".XXYXX..", ".XXXXX..", "..ZZZ...", "...Z...."], "ffb02e", "fff0a0", "3a2a1a"),
     "star":      (["...XX...", "...XX...", "XXXYYXXX", ".XXYYXX.", "..XXXX..", ".XX..XX.", ".X....X.", "........"], "fff27a", "ffffff", "c0a030"),
     "bone":      (["XX......", "XXX.....", ".XYX....", "..XYX...", "...XYX..", "....XYX.", ".....XXX", "......XX"], "f4efe0", "c8c0a8", "8a826a"),
     "shell":     (["...XX...", "..XYYX..", ".XYXXYX.", "XYXYYXYX", "XYXYYXYX", ".XXYYXX.", "..XXXX..", "...ZZ..."], "f8c8a8", "e88a6a", "a05a3a"),
-    "rune":      ([".ZZZZZZ.", ".ZYYYYZ.", ".ZYXYYZ.", ".ZYXXYZ.", ".ZYXYXZ.", ".ZYXYYZ.", ".ZYYYYZ.", ".ZZZZZZ."], "5af0ff", "3a3e4a", "1a1c22"),
+    "rune":      ([".YYYYYY.", ".YXXYYY.", ".YXYXYY.", ".YXXYYY.", ".YXYYXY.", ".YXYYYY.", ".YYYYYY.", ".ZZZZZZ."], "5af0ff", "9aa2b4", "1a1c22"),
     "snowflake": (["...X....", ".X.X.X..", "..XXX...", "XXXYXXX.", "..XXX...", ".X.X.X..", "...X....", "........"], "ffffff", "9ad8ff", "5a8ab0"),
     "flower":    (["..X.X...", ".XXYXX..", "..XYX...", ".XXYXX..", "..X.X...", "...Z....", "..ZZ....", "...Z...."], "ff6ab0", "fff27a", "3f9b4a"),
     "spider":    (["X..Z..X.", ".X.Z.X..", "..XXX...", "XXXYXXX.", "..XXX...", ".X...X..", "X.....X.", "........"], "dcdce8", "ff3a3a", "d0d0d0"),
-    "eye":       (["........", "..XXXX..", ".XYYYYX.", "XYYZZYYX", "XYYZZYYX", ".XYYYYX.", "..XXXX..", "........"], "2a2a3a", "f0f0e0", "c02a2a"),
+    "eye":       (["........", "..XXXX..", ".XYYYYX.", "XYYZZYYX", "XYYZZYYX", ".XYYYYX.", "..XXXX..", "........"], "a898d8", "f0f0e0", "c02a2a"),
+    "acorn":     (["...Z....", "..YYYY..", ".YYYYYY.", ".XXXXXX.", ".XXXXXX.", "..XXXX..", "...XX...", "........"], "d0904a", "9a7448", "5a3818"),
+    "smoke":     (["........", "....XX..", "..XXYYX.", ".XYYYXX.", "XXYYXXXX", ".XXXXXX.", "...Z.Z..", "........"], "aca4ac", "dcd4d8", "8a2c26"),
     "leaf":      (["......X.", "....XXX.", "..XXYX..", ".XXYXX..", ".XYXX...", "XYXX....", "Y.......", "........"], "8ae05a", "2b6e33", "2b6e33"),
 }
 
@@ -124,6 +129,72 @@ PALETTES = {
     "navy":   ("4a6a9a", "1e3458", "0e1a30", "7a9ac8"),
 }
 
+
+# Back walls: what the player sees behind the blocks, one per look (wall_<look>, 8x8 texels in
+# Sprites/wall.sprite), drawn over the whole piece behind blocks, decorations and the character.
+# W is the wall's main tone, V its second; both dark and close, so that the wall stays calm
+# behind everything that matters. Every look has its own pattern.
+
+WALL_PATTERNS = {
+    "roots":    ["WWWVWWWW", "WWWVWWWW", "WWVWVWWW", "WVWWWVWW", "WWWWWWVW", "WWWWWWWV", "VWWWWWWW", "WVWWWWWW"],
+    "cracks":   ["WWWWWWWW", "WVWWWWWW", "WWVWWWWW", "WWVVWWWW", "WWWWVWWW", "WWWWVVWW", "WWWWWWVW", "WWWWWWWW"],
+    "specks":   ["WWWWWWWW", "WWWWWWWW", "WWVWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWVW", "WWWWWWWW"],
+    "arches":   ["WWWWWWWW", "WWVVVVWW", "WVWWWWVW", "VWWWWWWV", "VWWWWWWV", "VWWWWWWV", "VWWWWWWV", "VWWWWWWV"],
+    "ripples":  ["WWWWWWWW", "WWWWWWWW", "WVVWWWWW", "VWWVWWWV", "WWWWVVVW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW"],
+    "boards":   ["VWWWWWWW", "VWWWWWWW", "VWWWWWWW", "VWWWWWWW", "VWWWWWWW", "VWWWWWWW", "VWWWWWWW", "VWWWWWWW"],
+    "lattice":  ["VWWWWWWV", "WVWWWWVW", "WWVWWVWW", "WWWVVWWW", "WWWVVWWW", "WWVWWVWW", "WVWWWWVW", "VWWWWWWV"],
+    "stars":    ["WWWWWWWW", "WWVWWWWW", "WVVVWWWW", "WWVWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWVWW", "WWWWWWWW"],
+    "hexes":    ["WWVVVVWW", "WVWWWWVW", "VWWWWWWV", "VWWWWWWV", "WVWWWWVW", "WWVVVVWW", "WWWVVWWW", "WWWVVWWW"],
+    "chevrons": ["VWWWWWWV", "WVWWWWVW", "WWVWWVWW", "WWWVVWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW"],
+    "courses":  ["WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "VVVVVVVV"],
+    "rings":    ["WWWWWWWW", "WWVVVWWW", "WVWWWVWW", "WVWWWVWW", "WVWWWVWW", "WWVVVWWW", "WWWWWWWW", "WWWWWWWW"],
+    "weave":    ["VVVWWWWW", "WWWWWVWW", "WWWWWVWW", "WWWWWVWW", "WWWWVVVW", "WVWWWWWW", "WVWWWWWW", "WVWWWWWW"],
+    "drips":    ["WVWWWWWW", "WVWWWWWW", "WVWWWWWW", "WWWWWWWW", "WWWWWVWW", "WWWWWVWW", "WWWWWVWW", "WWWWWWWW"],
+    "grid":     ["WWWWWWWV", "WWWWWWWV", "WWWWWWWV", "WWWWWWWV", "WWWWWWWV", "WWWWWWWV", "WWWWWWWV", "VVVVVVVV"],
+    "dashes":   ["WWWWWWWW", "WVVVWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWVVV", "WWWWWWWW", "WWWWWWWW"],
+    "steps":    ["VVVVWWWW", "WWWVWWWW", "WWWVWWWW", "WWWVWWWW", "WWWVVVVV", "WWWWWWWV", "WWWWWWWV", "WWWWWWWV"],
+    "studs":    ["WWWWWWWW", "WVVWWWWW", "WVVWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWVVW", "WWWWWVVW", "WWWWWWWW"],
+    "hatch":    ["WWWWWWWV", "WWWWWWVW", "WWWWWVWW", "WWWWVWWW", "WWWVWWWW", "WWVWWWWW", "WVWWWWWW", "VWWWWWWW"],
+    "quads":    ["WWWVWWWV", "WWWVWWWV", "WWWVWWWV", "VVVVVVVV", "WWWVWWWV", "WWWVWWWV", "WWWVWWWV", "VVVVVVVV"],
+    "bubbles":  ["WWWWWWWW", "WVVWWWWW", "VWWVWWWW", "VWWVWWWW", "WVVWWWWW", "WWWWWVWW", "WWWWVWVW", "WWWWWVWW"],
+    "scales":   ["WWWWWWWW", "WWWWWWWW", "VWWWWWWV", "WVWWWWVW", "WWVVVVWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW"],
+    "moons":    ["WWWWWWWW", "WWVVWWWW", "WVWWWWWW", "WVWWWWWW", "WWVVWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW"],
+    "zigzag":   ["WWWWWWWW", "WWWWWWWW", "WVWWWVWW", "VWVWVWVW", "WWWVWWWV", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW"],
+    "bands":    ["WWWWWWWW", "WWWWWWWW", "VVVVVVVV", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "VVVVVVVV", "WWWWWWWW"],
+    "plain":    ["WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWW", "WWWWWWWV"],
+}
+
+# Per look: pattern, main tone, second tone. "gold" is the end pieces' plain wall.
+WALLS = {
+    "moss":    ("roots",    "15301c", "1f4427"),
+    "ember":   ("cracks",   "2e1010", "4e1c14"),
+    "grotto":  ("specks",   "1c1430", "342658"),
+    "crypt":   ("arches",   "1a1e26", "2a303c"),
+    "reef":    ("ripples",  "0a2828", "144242"),
+    "forest":  ("boards",   "281a0e", "3a2816"),
+    "temple":  ("lattice",  "2c2210", "443418"),
+    "night":   ("stars",    "0a1030", "1e2c62"),
+    "glacier": ("hexes",    "142434", "22384e"),
+    "bazaar":  ("chevrons", "301808", "4a280e"),
+    "ossuary": ("courses",  "2a2418", "3e3624"),
+    "garden":  ("rings",    "2c1222", "4a2038"),
+    "lair":    ("weave",    "121216", "26262e"),
+    "abyss":   ("drips",    "050812", "0e1628"),
+    "forge":   ("grid",     "261208", "3e2010"),
+    "meadow":  ("dashes",   "182a10", "28421a"),
+    "ruin":    ("steps",    "262620", "3a3a30"),
+    "cinder":  ("studs",    "1e1a1e", "332c32"),
+    "geode":   ("hatch",    "2e0e2a", "4a1a42"),
+    "tomb":    ("quads",    "2a2018", "40322a"),
+    "lagoon":  ("bubbles",  "0c1838", "182a56"),
+    "grove":   ("scales",   "1c2410", "2e3a1c"),
+    "shrine":  ("moons",    "300c14", "4c1822"),
+    "frost":   ("zigzag",   "201c34", "332e50"),
+    "dusk":    ("bands",    "24122e", "3a2048"),
+    "gold":    ("plain",    "2a2210", "362c16"),
+}
+MIN_MOTIF_CONTRAST = 3.0   # a decoration's main colour against its wall's (WCAG ratio)
+MIN_WALL_DELTA = 10.0      # CIE76 distance of two walls' main tones that counts as clearly distinct
 
 class Look:
     def __init__(self, name, pattern, motif, palette, shape, side, level, twin=None):
@@ -151,11 +222,11 @@ LOOKS = [
     Look("meadow",  "planks",   "leaf",      "green",  "twogaps",    L, 11),
     # Look-alikes: the palette and blocks of an earlier look, another motif, the other side.
     Look("ruin",    "brick",    "skull",     "green",  "steppillar", R, 12, twin="moss"),
-    Look("cinder",  "zigzag",   "bone",      "red",    "downgap",    L, 13, twin="ember"),
+    Look("cinder",  "zigzag",   "smoke",      "red",    "downgap",    L, 13, twin="ember"),
     Look("geode",   "dots",     "star",      "purple", "gap1",       R, 14, twin="grotto"),
     Look("tomb",    "crosses",  "rune",      "stone",  "drop",       L, 15, twin="crypt"),
     Look("lagoon",  "waves",    "crystal",   "teal",   "hop",        L, 16, twin="reef"),
-    Look("grove",   "planks",   "vine",      "brown",  "tunnel",     R, 17, twin="forest"),
+    Look("grove",   "planks",   "acorn",      "brown",  "tunnel",     R, 17, twin="forest"),
     Look("shrine",  "diamonds", "lantern",   "gold",   "bump",       R, 18, twin="temple"),
     Look("frost",   "scales",   "shell",     "ice",    "gapup",      R, 19, twin="glacier"),
     Look("dusk",    "stripes",  "eye",       "orange", "hill",       L, 20, twin="bazaar"),
@@ -194,14 +265,28 @@ def decoration_cells(look):
     return chosen
 
 
+def ground_rows(half):
+    """Feet rows per column of the right half: the ground's, and a pit's floor (one below the
+    ground the gap is jumped from, the nearest ground toward the centre)."""
+    F = ABOVE
+    feet, pits, near = {}, {}, F
+    for i, ch in enumerate(half):
+        col = 9 + i
+        if ch in FEET:
+            feet[col] = near = F + FEET[ch]
+        elif ch == "g":
+            pits[col] = near + 1
+    return feet, pits
+
+
 def choice_grid(look, category, open_=False):
     """The grid of a choice piece of `look`: the first landing's feet row is ABOVE; a START
     piece stands there, any other falls onto it from TYPE_START_ROW."""
     shape = SHAPES[look.shape]
     half = shape["half"]
     F = ABOVE
-    feet = {9 + i: F + FEET[ch] for i, ch in enumerate(half) if ch in FEET}
-    lowest = max(feet.values())
+    feet, pits = ground_rows(half)
+    lowest = max(list(feet.values()) + list(pits.values()))
     needles = max(lowest + 16, F + 17)
     door = needles + 1
     rows = needles + 6
@@ -222,14 +307,14 @@ def choice_grid(look, category, open_=False):
         if ch in FEET:
             both(col, feet[col] + 1, rows - 1)
         elif ch == "g":
-            both(col, needles, needles, "^")
-            both(col, needles + 1, rows - 1)
+            both(col, pits[col] + 1, rows - 1)
         elif ch == "P":
             both(col, F - 3, rows - 1)
     if "roof" in shape:
         height, first, last = shape["roof"]
         for col in range(first, last + 1):
-            both(col, feet.get(col, F) - height - 1, feet.get(col, F) - height)
+            level = feet.get(col, pits.get(col, F + 1) - 1)
+            both(col, level - height - 1, level - height)
     # The chutes: the wrong one ends in needles, the safe one passes a camera trigger, then a door.
     for col in chute:
         safe = col if look.side > 0 else W - 1 - col
@@ -237,13 +322,15 @@ def choice_grid(look, category, open_=False):
         g[F + 3][safe] = "c"
         g[door][safe] = "d"
         fill(safe, door + 2, rows - 1)
-        g[needles][wrong] = "^"
-        fill(wrong, needles + 1, rows - 1)
         if open_:
-            # Level 1 teaches: a strip of needles hangs in the wrong chute in plain sight (5 rows
-            # down: in view on the shortest game area, 7 rows below the character), the
-            # blocks stay those of the look.
+            # Level 1 teaches: the wrong chute is a short drop onto needles in plain sight (5
+            # rows down: in view on the shortest game area, 7 rows below the character), resting
+            # on rock so that the fallen body stops on them, in view, and dies once.
             g[F + 5][wrong] = "^"
+            fill(wrong, F + 6, rows - 1)
+        else:
+            g[needles][wrong] = "^"
+            fill(wrong, needles + 1, rows - 1)
     for c, r in decoration_cells(look):
         for col in (c, W - 1 - c):
             if g[r][col] == ".":
@@ -398,8 +485,34 @@ def check_piece(p):
         walks[side] = (cells, end, moves)
     if faults:
         return faults, None
-    stand = walks[-1][0] + walks[1][0]
+    # Gaps: falling into one lands in a pit whose floor leads back onto the walk (never onto
+    # needles, never stuck); its stand cells count for the sight and the needles' depth.
+    pit_cells = []
+    for side in (-1, 1):
+        cells, end, moves = walks[side]
+        for i, ((c, f), m) in enumerate(zip(cells, moves)):
+            if m != "jumpacross":
+                continue
+            t = cells[i + 1][0]
+            for col in range(c + side, t, side):
+                what, row, _ = fall(p, col, f)
+                if what != "#":
+                    fault(f"falling into the gap at column {col + 1}, row {f + 1} ends in "
+                          f"{'needles' if what == '^' else 'no ground'}, not in a pit")
+                    continue
+                out, out_end, _ = follow(p, col, row - 1, side)
+                pit_cells += [cell for cell in out if cell not in cells]
+                if not any(cell in cells[i + 1:] for cell in out) or out_end != end:
+                    fault(f"the pit at column {col + 1}, row {row} does not lead back onto the route "
+                          f"toward {'RL'[side < 0]}")
+    stand = walks[-1][0] + walks[1][0] + pit_cells
     lowest = max(r for _, r in stand)
+    # Only the wrong side kills: no needle on the safe half.
+    safe_cols = range(W // 2, W) if p.side > 0 else range(0, W // 2)
+    for r, row in enumerate(p.grid):
+        for c in safe_cols:
+            if row[c] == "^":
+                fault(f"a needle at row {r + 1}, column {c + 1} lies on the safe side")
     # One choice: the safe side's committing fall passes a camera trigger and, 6 or more rows
     # lower, a door; the other side's ends in needles.
     for side in (-1, 1):
@@ -443,14 +556,6 @@ def check_piece(p):
     for x in range(fr - 5, fr + 1):
         if p.at(8, x) == "#" or p.at(9, x) == "#":
             fault("a ceiling over the centre within 5 rows above the first landing")
-    # Gaps: falling into one ends in needles.
-    for side in (-1, 1):
-        cells, _, moves = walks[side]
-        for (c, f), m in zip(cells, moves):
-            if m == "jumpacross":
-                what, _, _ = fall(p, c + side, f)
-                if what != "^":
-                    fault(f"the gap beside column {c + 1} does not end in needles")
     shape = tuple("".join(ch if ch in "#+" else "." for ch in line) for line in sight(p, fr))
     return faults, dict(shape=shape, moves=walks[p.side][2], lowest=lowest - fr)
 
@@ -470,7 +575,7 @@ def check_all(pieces, levels, info):
         first = by_look.setdefault(p.look, p)
         if first.side != p.side:
             faults.append(f"look {p.look}: {first.name} is safe on one side, {p.name} on the other")
-        if first.facts["shape"] != facts["shape"]:
+        if first.facts["shape"] != facts["shape"] and not (first.open or p.open):
             faults.append(f"look {p.look}: {first.name} and {p.name} differ in shape")
         jumps[p.look] = any(m in ("jumpup", "jumpacross") for m in facts["moves"])
     # Looks told apart: never by hue alone.
@@ -496,7 +601,114 @@ def check_all(pieces, levels, info):
         faults.append("level 1: its start piece must be open and its depth-1 piece of the same look")
     if any(p.open for k, p in pieces.items() if k != (START, 1)):
         faults.append("only level 1's start piece may be open")
+    faults += check_walls()
     return faults, len(looks_seen), len(shapes)
+
+
+# --------------------------------------------------------------------------------------------
+# The looks' colours: walls, decorations and what must read against them
+
+
+def rgb(colour):
+    return tuple(int(colour[i:i + 2], 16) / 255 for i in (0, 2, 4))
+
+
+def luminance(colour):
+    """WCAG relative luminance."""
+    lin = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in rgb(colour)]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def lab(colour):
+    lin = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in rgb(colour)]
+    x = (0.4124 * lin[0] + 0.3576 * lin[1] + 0.1805 * lin[2]) / 0.95047
+    y = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+    z = (0.0193 * lin[0] + 0.1192 * lin[1] + 0.9505 * lin[2]) / 1.08883
+    f = [t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116 for t in (x, y, z)]
+    return 116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])
+
+
+def delta_e(a, b):
+    return sum((p - q) ** 2 for p, q in zip(lab(a), lab(b))) ** 0.5
+
+
+def main_colours(rows, colours):
+    """The colours of the most texels of a tile (all of them on a tie), as the C++ check reads
+    them: `colours` maps a tile's keys to colours ('.' is clear)."""
+    count = {}
+    for row in rows:
+        for ch in row:
+            if ch != ".":
+                count[colours[ch]] = count.get(colours[ch], 0) + 1
+    top = max(count.values())
+    return sorted(c for c, n in count.items() if n == top)
+
+
+def deco_colours(lk):
+    rows, x, y, _ = MOTIFS[lk.motif]
+    return rows, {"X": x, "Y": y, "Z": PALETTES[lk.palette][2]}
+
+
+def sheet_colour(path, key):
+    with open(path) as f:
+        for line in f:
+            words = line.split()
+            if len(words) == 2 and words[0] == key and len(words[1]) == 6:
+                return words[1].lower()
+    raise SystemExit(f"{path}: no colour {key}")
+
+
+def check_walls():
+    """Every look has its own back wall, calm and darker than its blocks; decorations, needles
+    and the character read against it; no motif belongs to looks of both sides."""
+    faults = []
+    shirt = sheet_colour(os.path.join(RES, "Sprites", "player.sprite"), "r")
+    needle = sheet_colour(SHEET, "n")
+    for name in [lk.name for lk in LOOKS] + ["gold"]:
+        if name not in WALLS:
+            faults.append(f"look {name}: no back wall")
+            continue
+        pattern, main, second = WALLS[name]
+        rows = WALL_PATTERNS[pattern]
+        if main_colours(rows, {"W": main, "V": second}) != [main]:
+            faults.append(f"wall of {name}: W is not the tone of most texels")
+        if not 1.1 <= contrast(main, second) <= 1.8:
+            faults.append(f"wall of {name}: its two tones are {contrast(main, second):.2f}:1 apart, not calm and visible")
+        for what, colour in (("the character's shirt", shirt), ("the needles", needle)):
+            if contrast(colour, main) < MIN_MOTIF_CONTRAST:
+                faults.append(f"wall of {name}: {what} read {contrast(colour, main):.2f}:1 against it")
+        if name not in BY_NAME:
+            continue
+        lk = BY_NAME[name]
+        base = PALETTES[lk.palette][1]
+        if luminance(main) >= luminance(base) or contrast(base, main) < 1.5:
+            faults.append(f"wall of {name}: not darker than its blocks ({contrast(base, main):.2f}:1)")
+        for colour in main_colours(*deco_colours(lk)):
+            if contrast(colour, main) < MIN_MOTIF_CONTRAST:
+                faults.append(f"look {name}: its {lk.motif} ({colour}) reads {contrast(colour, main):.2f}:1 "
+                              f"against its wall ({main}), under {MIN_MOTIF_CONTRAST}:1")
+    names = [n for n in WALLS if n in BY_NAME or n == "gold"]
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            (pa, ma, _), (pb, mb, _) = WALLS[a], WALLS[b]
+            twins = (b in BY_NAME and BY_NAME[b].twin == a) or (a in BY_NAME and BY_NAME[a].twin == b)
+            far = delta_e(ma, mb) >= MIN_WALL_DELTA
+            if twins and (pa == pb or not far):
+                faults.append(f"looks {a} and {b} are look-alikes: their walls must differ in pattern and colour")
+            elif pa == pb and not far:
+                faults.append(f"looks {a} and {b} share a wall ({pa}, colours {delta_e(ma, mb):.1f} apart)")
+    sides = {}
+    for lk in LOOKS:
+        sides.setdefault(lk.motif, {})[lk.side] = lk.name
+    for motif, by_side in sides.items():
+        if len(by_side) > 1:
+            faults.append(f"motif {motif}: used by {by_side[L]} (left) and {by_side[R]} (right)")
+    return faults
 
 
 # --------------------------------------------------------------------------------------------
@@ -659,12 +871,33 @@ def sheet_text():
     out = ["# Tiles of the stage pieces, 8 texels per unit: needles, triggers, decorations, and per look",
            "# its block (block_<look>) and decoration (deco_<look>). block_* and deco_* of the looks are",
            "# written by tools/make_stage_pieces.py.", "ppu 8", "pivot 0.5 0.5", "palette"]
-    out += [f"{k} {v}" for k, v in palette.items()]
+    used = {ch for rows in [frames[n] for n in keep] + list(new.values()) for row in rows for ch in row}
+    out += [f"{k} {v}" for k, v in palette.items() if k in used]  # colours no frame uses are dropped
     for n in keep:
         out += ["", f"frame {n}"] + frames[n]
     for n, rows in new.items():
         out += ["", f"frame {n}"] + rows
     return "\n".join(out) + "\n"
+
+
+def wall_sheet_text():
+    """The back walls: wall_<look> for every look and the end pieces' wall_gold."""
+    palette = {}
+
+    def key(colour):
+        if colour not in palette:
+            palette[colour] = KEYS[len(palette)]
+        return palette[colour]
+
+    frames = []
+    for name, (pattern, main, second) in WALLS.items():
+        m = {"W": key(main), "V": key(second)}
+        frames += ["", f"frame wall_{name}"] + ["".join(m[ch] for ch in row) for row in WALL_PATTERNS[pattern]]
+    out = ["# Back walls of the stage pieces, 8 texels per unit, one per look (wall_<look>; the end",
+           "# pieces' wall_gold): drawn behind the blocks over the whole piece. Written by",
+           "# tools/make_stage_pieces.py.", "ppu 8", "pivot 0.5 0.5", "palette"]
+    out += [f"{k} {colour}" for colour, k in palette.items()]
+    return "\n".join(out + frames) + "\n"
 
 
 def table_text(lines):
@@ -701,6 +934,8 @@ def main():
     text = sheet_text()
     with open(SHEET, "w") as f:
         f.write(text)
+    with open(WALL_SHEET, "w") as f:
+        f.write(wall_sheet_text())
     return 0
 
 

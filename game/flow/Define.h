@@ -34,6 +34,8 @@ public:
     static constexpr float Z_ORDER_MAIN_STAGE_BACK_DECO_B = 42.0f;
     static constexpr float Z_ORDER_MAIN_STAGE_BACK_DECO_C = 43.0f;
     static constexpr float Z_ORDER_MAIN_STAGE_TRIGGER = 50.0f;
+    // A look's back wall, behind everything of the stage and in front of the background world.
+    static constexpr float Z_ORDER_MAIN_STAGE_BACK_WALL = 60.0f;
 
     // Background world.
     static constexpr float Z_ORDER_BG_CAMERA = -100.0f;

@@ -1,5 +1,7 @@
 #include "game/scenes/StageBuilder.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -24,8 +26,14 @@
 namespace {
 
 using Cell = StagePiece::Cell;
+using WallTextures = std::map<std::string, TextureHandle>;  // a band of each look's back wall
 constexpr int kTexelsPerUnit = 8;
 constexpr const char* kStageSheet = "Sprites/stage";
+constexpr const char* kWallSheet = "Sprites/wall";
+// Rows the tallest game area shows above the character: half of 40 units, and the camera
+// centre 5 units above it.
+constexpr int kRowsInSightAbove = 25;
+constexpr int kWallBandRows = 8;  // rows of a back wall's shared texture
 
 // Copies a sprite's texels into `image` with their top-left corner at (x, y).
 void Stamp(Image& image, const Sprite& sprite, int x, int y) {
@@ -63,6 +71,46 @@ void BakeFront(GameObject& root, const StagePiece& piece) {
     auto& renderer = front.AddComponent<SpriteRenderer>();
     renderer.sprite = sprite;
     renderer.isStatic = true;
+}
+
+// A band of a look's back wall: its tile repeated over the piece's width and kWallBandRows + 1
+// rows, made once per look and shared by its pieces. Bands are stacked kWallBandRows apart, so
+// that each overlaps the next by a row and no pixel between them is left uncovered when a unit
+// is not a whole number of pixels.
+TextureHandle WallBand(const Sprite& tile, const std::string& look, WallTextures& walls) {
+    TextureHandle& texture = walls[look];
+    if (texture) return texture;
+    Image image(StagePiece::kWidth * kTexelsPerUnit, (kWallBandRows + 1) * kTexelsPerUnit);
+    for (int row = 0; row <= kWallBandRows; ++row) {
+        for (int col = 0; col < StagePiece::kWidth; ++col) Stamp(image, tile, col * kTexelsPerUnit, row * kTexelsPerUnit);
+    }
+    texture = std::make_shared<Texture>(std::move(image), "wall_" + look);
+    return texture;
+}
+
+// The look's back wall (`wall_<look>` of the wall sheet) behind the whole piece and the rows
+// above it that the tallest game area shows over the start point, as bands of the shared
+// texture stacked from the top; none without that frame. The blocks are opaque, so the wall
+// shows in the open cells only.
+void HangBackWall(GameObject& root, const StagePiece& piece, WallTextures& walls) {
+    const SpriteHandle tile = SpriteSheets::Load(kWallSheet)->Frame("wall_" + piece.look());
+    if (!tile) return;
+    const TextureHandle band = WallBand(*tile, piece.look(), walls);
+    const int above = std::max(0, kRowsInSightAbove - piece.startRow());  // rows over the grid's top
+    const int rows = above + piece.rows();
+    const float top = static_cast<float>(above + piece.startRow() + 1);  // the wall's top above the start point
+    for (int first = 0; first < rows; first += kWallBandRows) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->texture = band;
+        sprite->rect = {0, 0, StagePiece::kWidth * kTexelsPerUnit, std::min(kWallBandRows + 1, rows - first) * kTexelsPerUnit};
+        sprite->pixelsPerUnit = kTexelsPerUnit;
+        sprite->pivot = {0.5f, 1.0f};  // hung by its top edge
+        GameObject& back = root.scene()->CreateObject("BackWall", &root);
+        back.transform().localPosition({0.0f, top - static_cast<float>(first), Define::Z_ORDER_MAIN_STAGE_BACK_WALL});
+        auto& renderer = back.AddComponent<SpriteRenderer>();
+        renderer.sprite = sprite;
+        renderer.isStatic = true;
+    }
 }
 
 // Calls `fn(firstColumn, row, length)` for every horizontal run of `kind` cells.
@@ -158,13 +206,13 @@ void AddBlocks(Scene& scene, GameObject& root, const StagePiece& piece) {
     blocks.AddComponent<StaticBlockGrid>(std::move(cells));
 }
 
-}  // namespace
-
-GameObject& StageBuilder::BuildPiece(Scene& scene, const StagePiece& piece, GameObject& parent) {
+// One piece under `parent`; pieces built with the same `walls` share their back walls' textures.
+GameObject& Build(Scene& scene, const StagePiece& piece, GameObject& parent, WallTextures& walls) {
     Vec2 at;
     StageManager::GridPos(piece.category(), piece.number(), at);
     GameObject& root = scene.CreateObject("Piece " + std::to_string(piece.category()) + " " + std::to_string(piece.number()), &parent);
     root.transform().localPosition({at.x, at.y, 0.0f});
+    HangBackWall(root, piece, walls);
     BakeFront(root, piece);
     AddBlocks(scene, root, piece);
     AddTriggers(scene, root, piece);
@@ -176,10 +224,18 @@ GameObject& StageBuilder::BuildPiece(Scene& scene, const StagePiece& piece, Game
     return root;
 }
 
+}  // namespace
+
+GameObject& StageBuilder::BuildPiece(Scene& scene, const StagePiece& piece, GameObject& parent) {
+    WallTextures walls;
+    return Build(scene, piece, parent, walls);
+}
+
 GameObject& StageBuilder::BuildAll(Scene& scene) {
     GameObject& stage = scene.CreateObject("Stage");
     const StagePieceLibrary& library = StagePieceLibrary::Instance();
     for (const std::string& error : library.errors()) Log::Error(error);
-    for (const auto& [key, piece] : library.pieces()) BuildPiece(scene, piece, stage);
+    WallTextures walls;
+    for (const auto& [key, piece] : library.pieces()) Build(scene, piece, stage, walls);
     return stage;
 }

@@ -11,6 +11,7 @@
 
 #include "game/stage/StageDataMaster.h"
 #include "game/stage/StageInfoMaster.h"
+#include "game/stage/StageLookCheck.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StagePieceLibrary.h"
 #include "game/stage/StageRoute.h"
@@ -64,15 +65,94 @@ Cell Fall(const StagePiece& p, int col, int& row, bool& sawCamera) {
     return Cell::Empty;
 }
 
-// The stand cells before commitment: the first landing, then toward either side.
-std::vector<std::pair<int, int>> BlindCells(const StagePiece& p) {
-    std::vector<std::pair<int, int>> cells;
-    for (int side : {-1, 1}) {
-        for (const auto& cell : StageRoute::StandCellsToward(p, side)) {
-            if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+// A fall into a gap that a jump of the walk toward `side` passes over: where it started (the
+// gap's column, the jumper's feet row), what stopped it and where, and the walk out of the pit.
+struct GapFall {
+    int col;
+    int fromRow;
+    Cell stop;
+    int row;                    // the stopping cell's row
+    std::size_t jump;           // the walk's cell the jump starts from
+    StageRoute::Walk out;       // toward `side` from the pit's floor; empty unless it stopped on a block
+};
+
+// Every fall into a gap of the walk toward `side` from the first landing.
+std::vector<GapFall> GapFalls(const StagePiece& p, int side, StageRoute::Walk& walk) {
+    std::vector<GapFall> falls;
+    int col, row;
+    if (!StageRoute::FirstLanding(p, col, row)) return falls;
+    walk = StageRoute::Follow(p, col, row, side);
+    for (std::size_t i = 0; i + 1 < walk.cells.size(); ++i) {
+        const auto [c, feet] = walk.cells[i];
+        if (StageRoute::Next(p, c, feet, side).kind != StageMove::JumpAcross) continue;
+        for (int gap = c + side; gap != walk.cells[i + 1].first; gap += side) {
+            GapFall fall{gap, feet, Cell::Empty, feet, i, {}};
+            bool sawCamera = false;
+            fall.stop = Fall(p, gap, fall.row, sawCamera);
+            if (fall.stop == Cell::Block) fall.out = StageRoute::Follow(p, gap, fall.row - 1, side);
+            falls.push_back(std::move(fall));
         }
     }
+    return falls;
+}
+
+// The stand cells before commitment: the first landing, then toward either side, the floors of
+// the pits beside the way included.
+std::vector<std::pair<int, int>> BlindCells(const StagePiece& p) {
+    std::vector<std::pair<int, int>> cells;
+    const auto add = [&cells](const std::vector<std::pair<int, int>>& more) {
+        for (const auto& cell : more) {
+            if (std::find(cells.begin(), cells.end(), cell) == cells.end()) cells.push_back(cell);
+        }
+    };
+    for (int side : {-1, 1}) {
+        StageRoute::Walk walk;
+        const std::vector<GapFall> falls = GapFalls(p, side, walk);
+        add(walk.cells);
+        for (const GapFall& fall : falls) add(fall.out.cells);
+    }
     return cells;
+}
+
+// A missed jump costs a climb, never a life: every fall into a gap on either side's way lands
+// in a pit whose floor leads back onto that way and on to the same committing fall.
+void CheckGaps(const StagePiece& p, const std::string& name, std::vector<std::string>& faults) {
+    for (int side : {-1, 1}) {
+        StageRoute::Walk walk;
+        for (const GapFall& fall : GapFalls(p, side, walk)) {
+            const std::string gap = "falling into the gap at " + Place(fall.col, fall.fromRow);
+            if (fall.stop != Cell::Block) {
+                faults.push_back(name + ": " + gap + " ends " +
+                                 (fall.stop == Cell::Needle ? "in needles at " + Place(fall.col, fall.row)
+                                                            : std::string("on no ground")) +
+                                 ", not in a pit with a way out");
+                continue;
+            }
+            const auto rest = walk.cells.begin() + static_cast<std::ptrdiff_t>(fall.jump) + 1;
+            const bool rejoins = std::any_of(fall.out.cells.begin(), fall.out.cells.end(), [&](const auto& cell) {
+                return std::find(rest, walk.cells.end(), cell) != walk.cells.end();
+            });
+            const StageMove& end = fall.out.end;
+            if (!rejoins || end.kind != walk.end.kind || end.col != walk.end.col || end.row != walk.end.row) {
+                faults.push_back(name + ": " + gap + " leaves the character in a pit with no way back onto the route (" +
+                                 (end.kind == StageMove::Stuck ? "stuck at " + Place(end.col, end.row)
+                                                               : "it leads elsewhere") +
+                                 ")");
+            }
+        }
+    }
+}
+
+// Only the wrong side kills: no needle in the columns of the safe half.
+void CheckSafeSide(const StagePiece& p, const std::string& name, std::vector<std::string>& faults) {
+    const int safe = p.route()[0];
+    for (int row = 0; row < p.rows(); ++row) {
+        for (int col = safe < 0 ? 0 : kWidth / 2; col < (safe < 0 ? kWidth / 2 : kWidth); ++col) {
+            if (p.At(col, row) == Cell::Needle) {
+                faults.push_back(name + ": a needle at " + Place(col, row) + " lies on the safe side (" + Side(safe) + ")");
+            }
+        }
+    }
 }
 
 // The visible layout (blocks and decorations) of the rows in sight around feet row `feet`.
@@ -228,6 +308,8 @@ std::vector<std::string> StageContentCheck::CheckPiece(const StagePiece& p) {
     if (Walk(p, wrong) != Outcome::Needles) {
         faults.push_back(name + ": the wrong side (" + Side(wrong[0]) + ") does not end in needles");
     }
+    CheckSafeSide(p, name, faults);
+    CheckGaps(p, name, faults);
     if (!p.open()) CheckBlindChoice(p, name, faults);
     CheckContinueRoom(p, name, faults);
     return faults;
@@ -262,7 +344,8 @@ StageContentCheck::Result StageContentCheck::CheckPieces(const std::vector<Stage
                                     std::to_string(i + 1) + ")");
             break;
         }
-        if (shape != it->second.shape) {
+        // An open piece shows what the wrong side holds; its blocks may differ there.
+        if (shape != it->second.shape && !other.open() && !p.open()) {
             result.faults.push_back("look " + p.look() + ": " + pair +
                                     " have different visible shapes around the first landing");
         }
@@ -303,7 +386,9 @@ StageContentCheck::Result StageContentCheck::Run() {
     Result result = CheckPieces(pieces);
     std::vector<std::string> faults = library.errors();
     for (std::string& f : result.faults) faults.push_back(std::move(f));
-    for (std::string& f : CheckTiles(pieces, Resources::LoadText("Sprites/stage.sprite").value_or(""))) {
+    const std::string stageSheet = Resources::LoadText("Sprites/stage.sprite").value_or("");
+    for (std::string& f : CheckTiles(pieces, stageSheet)) faults.push_back(std::move(f));
+    for (std::string& f : StageLookCheck::Check(pieces, stageSheet, Resources::LoadText("Sprites/wall.sprite").value_or(""))) {
         faults.push_back(std::move(f));
     }
     const auto& levels = StageInfoMaster::Dic();

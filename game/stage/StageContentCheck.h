@@ -7,15 +7,21 @@
 //  - every choice piece has exactly one safe route: following the moves of StageRoute toward
 //    its route side from each landing up to the committing fall passes a camera trigger and
 //    then a door, and the other side at the first landing ends in needles;
+//  - only the wrong side kills: no needle lies in the columns of the safe half (0..8 for a
+//    piece safe to the left, 9..17 to the right), and a fall into any gap that a jump of either
+//    side's walk passes over lands on a pit's floor from which the moves lead back onto that
+//    walk and on to the same committing fall (a missed jump costs a climb, never a life);
 //  - blind choices: from every stand cell before the commitment (toward either side, the first
-//    landing included), rows F-25..F+15 hold no needle and are drawn mirror-symmetric (blocks,
+//    landing and the pits' floors included), rows F-25..F+15 hold no needle and are drawn mirror-symmetric (blocks,
 //    needles, the diamond and decorations match between columns x and 17-x; triggers count as
 //    empty), unless the piece is `open`; only level 1's start piece may be `open`;
 //  - from every needle, the point 20 units higher over the centre line is open air above the
 //    first landing's ground, with columns 8 and 9 free from there down to the landing (where a
 //    continue brings the character back);
-//  - a look names one safe side and one visible shape across all pieces, and has its tiles
-//    block_NAME and deco_NAME in Sprites/stage.sprite (an end piece's look needs only its block);
+//  - a look names one safe side and one visible shape across all pieces (an open piece may show
+//    other blocks on its wrong side), and has its tiles block_NAME and deco_NAME in
+//    Sprites/stage.sprite (an end piece's look needs only its block), and its back wall and
+//    decorations pass StageLookCheck;
 //  - an end piece's diamond lies straight below its start point with 10 free units above it.
 // Faults name the piece ("piece 1 3", category and number) and the place: rows and columns in
 // messages count from 1 at the grid's top left, as a text editor shows the piece file's grid.

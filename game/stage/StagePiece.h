@@ -6,7 +6,8 @@
 //   # comment
 //   piece 1 3         category (0 start, 1, 2, 3, 100 end) and number (the column)
 //   look green        the piece's look: its tiles block_green and deco_green in
-//                     Sprites/stage.sprite (a name of a-z, 0-9 and _)
+//                     Sprites/stage.sprite and its back wall wall_green in
+//                     Sprites/wall.sprite (a name of a-z, 0-9 and _)
 //   route R L         the safe side at each landing (L or R); none for end pieces
 //   open              the sides may be told apart before the choice (level 1's start piece,
 //                     which teaches openly); the content check's blind-choice rules skip it

@@ -260,6 +260,22 @@ TEST_F(E2e, TheWrongRouteEndsInNeedlesAndAGameOver) {
     EXPECT_EQ(analytics[1]["params"], Json::parse(R"({"level":1,"depth":0,"continue_count":0,"is_continued":false})"));
 }
 
+// Level 1's start piece shows its needles 5 rows down the wrong chute: the fallen body stops on
+// them, in view of the shortest game area (7 units below the start), and dies there once, with
+// one death sound, until the game is over.
+TEST_F(E2e, OnLevelOneTheWrongChuteKillsOnceAndInView) {
+    const RunResult run = Depthrun(Script("level1_wrong_route.script") + " --ads init=never " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dead = run.Of("dead");
+    ASSERT_EQ(dead.size(), 1u) << "the body fell on to more needles";
+    constexpr float kStartY = -89.0f;  // level 1's start point
+    EXPECT_GT(dead[0]["y"].get<float>(), kStartY - 7.0f);
+    EXPECT_LT(dead[0]["y"].get<float>(), kStartY);
+    const auto sounds = run.Of("se");
+    const auto deathSounds = std::count_if(sounds.begin(), sounds.end(), [](const Json& e) { return e["id"] == 4; });
+    EXPECT_EQ(deathSounds, 1);
+}
+
 TEST_F(E2e, OnlyAPressOnTheCharacterJumps) {
     const RunResult run = Depthrun(Script("jump_on_player.script") + " --ads init=never " + DataDir());
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "game/stage/StageContentCheck.h"
+#include "game/stage/StageLookCheck.h"
 #include "game/stage/StagePiece.h"
+#include "tests/support/TestGame.h"
 
 namespace {
 
@@ -226,4 +229,139 @@ TEST(StageContentCheck, ALookHasItsTiles) {
     const auto faults = StageContentCheck::CheckTiles({green, reef, end, gold}, sheet);
     EXPECT_EQ(faults, (std::vector<std::string>{"look reef (piece 1 2): no tile deco_reef in Sprites/stage.sprite",
                                                 "look gold (piece 100 2): no tile block_gold in Sprites/stage.sprite"}));
+}
+
+namespace {
+
+// FairRows with a one-column pit on either side of the platform (columns 6 and 13, its floor
+// one block below the platform, feet in row 7) and the needles one row deeper (row 23), 16
+// rows below the pits' floors.
+std::vector<std::string> PitRows() {
+    std::vector<std::string> rows = FairRows();
+    rows[6] = "#..##.######.##..#";
+    rows.insert(rows.begin() + 15, rows[15]);  // one more row of chute below the door
+    return rows;
+}
+
+}  // namespace
+
+TEST(StageContentCheck, OnlyTheWrongSideKills) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* fault;  // empty: the piece has no fault
+    };
+    const std::vector<std::string> pits = PitRows();
+    std::vector<std::string> shaft = pits;  // the gaps are shafts down to the needles' row
+    std::vector<std::string> deep = pits;   // the pits' floors two blocks down
+    for (int row = 7; row <= 21; ++row) shaft[static_cast<std::size_t>(row)] = "#..##.######.##..#";
+    shaft[22] = "#^^##^######^##..#";
+    deep[7] = deep[6];
+    std::vector<std::string> shallow = FairRows();  // pits, but the needles 15 rows below their floors
+    shallow[6] = pits[6];
+    const std::string safeLeft = "piece 1 1\nlook green\nroute L\n";
+    const Case cases[] = {
+        {"pits one block deep beside the way", PieceText(pits), ""},
+        {"a pit's floor counts as a stand cell", PieceText(shallow),
+         "a needle at row 22 column 2 tells the sides apart (in sight of the stand cell at row 7 column 6)"},
+        {"a gap down to needles", PieceText(shaft),
+         "falling into the gap at row 6 column 13 ends in needles at row 23 column 13, not in a pit"},
+        {"the wrong side's gap kills too", PieceText(shaft), "falling into the gap at row 6 column 6 ends in needles"},
+        {"a pit too deep to climb out of", PieceText(deep),
+         "falling into the gap at row 6 column 13 leaves the character in a pit with no way back onto the route "
+         "(stuck at row 8 column 13)"},
+        {"a needle below the safe door", PieceText(With(pits, 23, "###############^.#")),
+         "a needle at row 24 column 16 lies on the safe side (R)"},
+        {"a needle on the safe half of a piece safe to the left", PieceText(With(Mirrored(pits), 23, "#.^###############"), safeLeft),
+         "a needle at row 24 column 3 lies on the safe side (L)"},
+        {"the needles of the wrong chute are on the other half", PieceText(Mirrored(pits), safeLeft), ""},
+    };
+    for (const Case& c : cases) {
+        const StagePiece piece = Parse(c.text);
+        const auto faults = StageContentCheck::CheckPiece(piece);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(faults.empty()) << c.what << Faults(faults);
+        } else {
+            EXPECT_TRUE(Has(faults, c.fault)) << c.what << Faults(faults);
+        }
+    }
+}
+
+namespace {
+
+// A sheet's text of 2x2 frames over one palette: k near black, m and n two dark wall tones, l
+// near white, g mid grey (3.03:1 against k, 2.61:1 against n), d dark grey.
+std::string Sheet(const std::map<std::string, std::string>& frames) {
+    std::string text = "ppu 8\npalette\nk 101010\nm 1a1a1a\nn 301820\nl f0f0f0\ng 606060\nd 303030\n";
+    for (const auto& [name, texels] : frames) text += "\nframe " + name + "\n" + texels.substr(0, 2) + "\n" + texels.substr(2) + "\n";
+    return text;
+}
+
+}  // namespace
+
+TEST(StageLookCheck, EveryLookHasItsOwnWallAndReadableDecorationsAndNoMotifPointsBothWays) {
+    const std::vector<std::string> fair = FairRows();
+    const std::vector<StagePiece> pieces = {
+        Parse(PieceText(fair, "piece 1 1\nlook moss\nroute R\n")),
+        Parse(PieceText(Mirrored(fair), "piece 1 2\nlook grove\nroute L\n")),
+        Parse(PieceText(fair, "piece 1 3\nlook ember\nroute R\n")),
+        Parse("piece 100 1\nlook gold\ngrid\n.........S........\n.........*........\n"),
+    };
+    using Frames = std::map<std::string, std::string>;
+    const Frames decos = {{"deco_moss", "l..."}, {"deco_grove", ".l.."}, {"deco_ember", "ll.."}};
+    const Frames walls = {{"wall_moss", "kkkm"}, {"wall_grove", "kkmk"}, {"wall_ember", "nnnk"}, {"wall_gold", "mmmm"}};
+    const auto with = [](Frames frames, const std::string& name, const std::string& texels) {
+        if (texels.empty()) {
+            frames.erase(name);
+        } else {
+            frames[name] = texels;
+        }
+        return frames;
+    };
+    struct Case {
+        const char* what;
+        Frames decos, walls;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"every look apart", decos, walls, {}},
+        {"an end piece's look without a wall", decos, with(walls, "wall_gold", ""),
+         {"look gold: no back wall wall_gold in Sprites/wall.sprite"}},
+        {"two looks on one wall", decos, with(walls, "wall_ember", "kkkm"),
+         {"looks moss and ember share one back wall (wall_moss and wall_ember have the same texels)"}},
+        {"one motif on both sides, in other colours", with(decos, "deco_grove", "g..."), walls,
+         {"looks moss and grove are safe on different sides but decorated with one motif (deco_moss and deco_grove "
+          "have the same outline)"}},
+        {"one motif on one side", with(decos, "deco_ember", "l..."), walls, {}},
+        {"a decoration dark on its wall", with(decos, "deco_moss", "d..."), walls,
+         {"look moss: its decoration's 303030 reads 1.44:1 against its back wall's 101010, under 3.00:1"}},
+        {"every main colour of a tie must read", with(decos, "deco_ember", "lg.."), walls,
+         {"look ember: its decoration's 606060 reads 2.61:1 against its back wall's 301820, under 3.00:1"}},
+        {"the colour of most texels is the main one", with(decos, "deco_ember", "llg."), walls, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StageLookCheck::Check(pieces, Sheet(c.decos), Sheet(c.walls)), c.faults) << c.what;
+    }
+    const auto broken = StageLookCheck::Check(pieces, Sheet(decos), "frame wall_moss\nkk\n");
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_NE(broken[0].find("Sprites/wall.sprite: line 2: colour key 'k' is not in the palette"), std::string::npos)
+        << broken[0];
+}
+
+TEST(StageLookCheck, ContrastIsTheWcagRatio) {
+    using Rgb = StageLookCheck::Rgb;
+    EXPECT_DOUBLE_EQ(StageLookCheck::Contrast(Rgb{255, 255, 255}, Rgb{0, 0, 0}), 21.0);
+    EXPECT_DOUBLE_EQ(StageLookCheck::Contrast(Rgb{0, 0, 0}, Rgb{255, 255, 255}), 21.0);
+    EXPECT_DOUBLE_EQ(StageLookCheck::Contrast(Rgb{0x3f, 0x9b, 0x4a}, Rgb{0x3f, 0x9b, 0x4a}), 1.0);
+    EXPECT_NEAR(StageLookCheck::Contrast(Rgb{0x76, 0x76, 0x76}, Rgb{255, 255, 255}), 4.54, 0.01);  // the web's 4.5:1 grey
+    EXPECT_NEAR(StageLookCheck::Luminance(Rgb{255, 0, 0}), 0.2126, 1e-9);
+}
+
+// The game's own pieces, tables and sheets: what stage_check proves on every build.
+TEST(StageContentCheck, TheGamesContentPasses) {
+    ResetAllServices();
+    const StageContentCheck::Result result = StageContentCheck::Run();
+    EXPECT_TRUE(result.faults.empty()) << Faults(result.faults);
+    EXPECT_GE(result.looks, 20);
+    EXPECT_GE(result.shapes, 12);
 }
