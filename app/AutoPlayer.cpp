@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/flow/AbstractBehaviour.h"
@@ -33,6 +34,9 @@ constexpr float kLetGoPastCentre = 0.5f + 0.46f;
 // How close to the target cell's centre a jump's slide stops, so that the character drops on it.
 constexpr float kJumpArrive = 0.07f;
 constexpr int kAdPatienceFrames = 300;  // how long a tapped ad button may take to show its ad
+// How far one physics step carries the character running on the ground and in the air.
+constexpr float kRunStep = PlayerBehaviour::_SPEED_X * Time::kFixedDelta;
+constexpr float kAirStep = PlayerBehaviour::_SPEED_X_JUMPING * Time::kFixedDelta;
 
 constexpr const char* kCloseButtons[] = {"HelpWindow/CloseButton", "MessageWindow/OkButton", "MessageWindow/CloseButton",
                                          "InHouseAdsWindow/CloseButton"};
@@ -67,6 +71,7 @@ void AutoPlayer::RefreshRefs() {
     refs_.gc = AbstractBehaviour::FindGameController(*scene->roots().front());
     GameObject* player = scene->FindWithTag("Player");
     refs_.player = player ? player->GetComponent<PlayerBehaviour>() : nullptr;
+    refs_.body = player ? player->GetComponent<Rigidbody2D>() : nullptr;
     GameObject* camera = scene->Find("MainCamera");
     refs_.camera = camera ? camera->GetComponent<Camera>() : nullptr;
     for (const char* path : kCloseButtons) {
@@ -197,6 +202,35 @@ bool AutoPlayer::StandCell(const StagePiece& piece, Vec2 local, int& col, int& r
 void AutoPlayer::SetMode(Mode mode) {
     mode_ = mode;
     modeFrames_ = 0;
+    if (mode == Mode::Idle) hopping_ = false;
+}
+
+float AutoPlayer::StopIfLifted(float x, float speed) const {
+    const auto [now, next] = GapDrop::StepsNowAndNext(Time::FixedAlpha(), Time::Delta());
+    const float velocity = refs_.body ? refs_.body->velocity().x : 0.0f;
+    return x + (velocity * static_cast<float>(now) + speed * static_cast<float>(side_ * next)) * Time::kFixedDelta;
+}
+
+bool AutoPlayer::DropIntoGap(const StagePiece& piece, int col, int row, const StageMove& move, float x) {
+    if (!fallIntoGaps_ || !gaps_.Wanted(col, row)) return false;
+    const float edge = StageRoute::CellCentre(piece, col, row).x + 0.5f * static_cast<float>(side_);
+    const float sign = static_cast<float>(side_);
+    const float stop = (StopIfLifted(x, PlayerBehaviour::_SPEED_X) - edge) * sign;
+    const GapDrop::Plan plan = GapDrop::Find(stop, kRunStep, kAirStep, std::abs(move.col - col) - 1);
+    if (plan.kind == GapDrop::Plan::None) return false;
+    if (plan.walkSteps > 0) return true;  // runs on to the stop that drops it in, or hops from
+    Input::QueueUp();
+    gaps_.Dropped(col, row, col + side_, move.col - side_);
+    if (plan.kind == GapDrop::Plan::Walk) {
+        SetMode(Mode::Falling);
+        return true;
+    }
+    // A hop straight up from here, slid in the air and let go over the gap.
+    jump_ = StageMove{StageMove::Walk, col + side_, row + 1};
+    SetMode(Mode::JumpLifted);
+    hopping_ = true;
+    hopTo_ = edge + plan.hopTo * sign;
+    return true;
 }
 
 void AutoPlayer::StepPlay(GameController& gc, PlayerBehaviour& player) {
@@ -206,6 +240,7 @@ void AutoPlayer::StepPlay(GameController& gc, PlayerBehaviour& player) {
         depth_ = gc.Depth();
         chosen_ = false;
         lastCol_ = lastRow_ = -1;
+        gaps_.NewVisit();
     }
     if (player.IsDead()) {
         // Needles: the side taken was the wrong one. A continue starts the depth's route again.
@@ -255,11 +290,13 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             if (!StandCell(piece, local, col, row)) return;
             lastCol_ = col;
             lastRow_ = row;
+            if (const auto fell = gaps_.Stood(col, row)) Log::Info(*fell);
             const StageMove move = StageRoute::Next(piece, col, row, side_);
             const float ahead = (local.x - StageRoute::CellCentre(piece, col, row).x) * static_cast<float>(side_);
             switch (move.kind) {
                 case StageMove::JumpUp:
                 case StageMove::JumpAcross:
+                    if (move.kind == StageMove::JumpAcross && DropIntoGap(piece, col, row, move, local.x)) return;
                     // From the last ground cell, or the cell before the step: lift to press on
                     // the character next.
                     if (ahead >= -0.05f) {
@@ -305,14 +342,16 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             // catch on the step's side; toward a cell at the same height it slides at once.
             const float targetFeet = piece.CellOffset(jump_.col, jump_.row).y;
             const bool descending = player.State() == PlayerBehaviour::JUMP_LANDING;
-            if (local.y < targetFeet + 0.05f && !descending) return;
+            if (local.y < targetFeet + 0.05f && !descending && !hopping_) return;
             Input::QueueMove(pressAt_ + Vec2{side_ * kHoldOffsetPx, 0.0f});
             SetMode(Mode::JumpSliding);
             return;
         }
         case Mode::JumpSliding: {
             const float target = StageRoute::CellCentre(piece, jump_.col, jump_.row).x;
-            if (!player.IsJump() || (target - local.x) * static_cast<float>(side_) <= kJumpArrive || modeFrames_ > 90) {
+            const bool over = hopping_ ? (StopIfLifted(local.x, PlayerBehaviour::_SPEED_X_JUMPING) - hopTo_) * static_cast<float>(side_) >= -0.01f
+                                       : (target - local.x) * static_cast<float>(side_) <= kJumpArrive;
+            if (!player.IsJump() || over || modeFrames_ > 90) {
                 // Over the target: let go and drop onto it (or it landed already).
                 Input::QueueUp();
                 SetMode(player.IsJump() ? Mode::JumpLanding : Mode::Idle);
