@@ -33,6 +33,8 @@ constexpr float kBodyCentre = 0.7f;     // the character's collider centre above
 constexpr float kLetGoPastCentre = 0.5f + 0.46f;
 // How close to the target cell's centre a jump's slide stops, so that the character drops on it.
 constexpr float kJumpArrive = 0.07f;
+// How close to its planned end a hop's slide may stop short (its stops are whole air steps).
+constexpr float kHopArrive = 0.01f;
 constexpr int kAdPatienceFrames = 300;  // how long a tapped ad button may take to show its ad
 // How far one physics step carries the character running on the ground and in the air.
 constexpr float kRunStep = PlayerBehaviour::_SPEED_X * Time::kFixedDelta;
@@ -213,8 +215,8 @@ float AutoPlayer::StopIfLifted(float x, float speed) const {
 
 bool AutoPlayer::DropIntoGap(const StagePiece& piece, int col, int row, const StageMove& move, float x) {
     if (!fallIntoGaps_ || !gaps_.Wanted(col, row)) return false;
-    const float edge = StageRoute::CellCentre(piece, col, row).x + 0.5f * static_cast<float>(side_);
     const float sign = static_cast<float>(side_);
+    const float edge = StageRoute::CellCentre(piece, col, row).x + 0.5f * sign;  // the gap's near edge
     const float stop = (StopIfLifted(x, PlayerBehaviour::_SPEED_X) - edge) * sign;
     const GapDrop::Plan plan = GapDrop::Find(stop, kRunStep, kAirStep, std::abs(move.col - col) - 1);
     if (plan.kind == GapDrop::Plan::None) return false;
@@ -225,7 +227,7 @@ bool AutoPlayer::DropIntoGap(const StagePiece& piece, int col, int row, const St
         SetMode(Mode::Falling);
         return true;
     }
-    // A hop straight up from here, slid in the air and let go over the gap.
+    // A hop straight up from here, slid in the air and let go over the gap (its cell below the edge).
     jump_ = StageMove{StageMove::Walk, col + side_, row + 1};
     SetMode(Mode::JumpLifted);
     hopping_ = true;
@@ -349,8 +351,11 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
         }
         case Mode::JumpSliding: {
             const float target = StageRoute::CellCentre(piece, jump_.col, jump_.row).x;
-            const bool over = hopping_ ? (StopIfLifted(local.x, PlayerBehaviour::_SPEED_X_JUMPING) - hopTo_) * static_cast<float>(side_) >= -0.01f
-                                       : (target - local.x) * static_cast<float>(side_) <= kJumpArrive;
+            const float sign = static_cast<float>(side_);
+            // A hop lets go where lifting now stops it over the gap.
+            const bool over = hopping_
+                                  ? (StopIfLifted(local.x, PlayerBehaviour::_SPEED_X_JUMPING) - hopTo_) * sign >= -kHopArrive
+                                  : (target - local.x) * sign <= kJumpArrive;
             if (!player.IsJump() || over || modeFrames_ > 90) {
                 // Over the target: let go and drop onto it (or it landed already).
                 Input::QueueUp();

@@ -131,7 +131,8 @@ TEST(GapDrop, RemembersTheGapsOfAVisitAndLogsOnlyAStandInsideTheGap) {
         EXPECT_FALSE(gaps.Wanted(11, 7));
     }
     gaps.Dropped(11, 7, 12, 13);
-    EXPECT_EQ(gaps.Stood(13, 8), std::optional<std::string>("bot: fell into the gap at column 12")) << "the far column of a wider gap";
+    EXPECT_EQ(gaps.Stood(13, 8), std::optional<std::string>("bot: fell into the gap at column 12"))
+        << "the far column of a wider gap";
     gaps.NewVisit();
     EXPECT_TRUE(gaps.Wanted(6, 7));
     EXPECT_TRUE(gaps.Wanted(11, 7));

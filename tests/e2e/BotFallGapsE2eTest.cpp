@@ -108,10 +108,11 @@ TEST_F(BotFallGaps, ClearsEveryLevelWithoutADeathAfterFallingIntoEveryGapOfTheSa
     for (const Json& e : run.trace) {
         if (e["ev"] == "level") level = e["level"].get<int>();
         if (e["ev"] == "depth") depth = e["depth"].get<int>();
-        if (e["ev"] == "dead") deaths.push_back("level " + std::to_string(level) + " depth " + std::to_string(depth) + " at " + e["t"].dump() + " s");
-        if (e["ev"] == "log" && e["text"].get<std::string>().rfind(kFellPrefix, 0) == 0) {
-            fell[{level, depth}].insert(std::stoi(e["text"].get<std::string>().substr(std::string(kFellPrefix).size())));
+        if (e["ev"] == "dead") {
+            deaths.push_back("level " + std::to_string(level) + " depth " + std::to_string(depth) + " at " + e["t"].dump() + " s");
         }
+        const std::string text = e["ev"] == "log" ? e["text"].get<std::string>() : "";
+        if (text.rfind(kFellPrefix, 0) == 0) fell[{level, depth}].insert(std::stoi(text.substr(std::string(kFellPrefix).size())));
         if (e["ev"] == "analytics" && e["name"] == "gameClear") {
             EXPECT_EQ(e["params"]["level"].get<int>(), cleared + 1) << "levels are cleared in order";
             cleared = e["params"]["level"].get<int>();
@@ -132,7 +133,8 @@ TEST_F(BotFallGaps, ClearsEveryLevelWithoutADeathAfterFallingIntoEveryGapOfTheSa
         ASSERT_NE(piece, pieces.end()) << "level " << at.first << " depth " << at.second;
         for (int col : GapsOnTheSafeRoute(piece->second)) {
             ++gaps;
-            EXPECT_TRUE(fell[at].count(col)) << "level " << at.first << " depth " << at.second << ": never stood in the gap at column " << col;
+            EXPECT_TRUE(fell[at].count(col))
+                << "level " << at.first << " depth " << at.second << ": never stood in the gap at column " << col;
         }
     }
     EXPECT_GT(gaps, 20) << "the safe routes have gaps to fall into";
