@@ -39,6 +39,7 @@ constexpr int kAdPatienceFrames = 300;  // how long a tapped ad button may take 
 // How far one physics step carries the character running on the ground and in the air.
 constexpr float kRunStep = PlayerBehaviour::_SPEED_X * Time::kFixedDelta;
 constexpr float kAirStep = PlayerBehaviour::_SPEED_X_JUMPING * Time::kFixedDelta;
+constexpr int kPlanFrames = 64;  // how many frames ahead a drop into a gap is planned
 
 constexpr const char* kCloseButtons[] = {"HelpWindow/CloseButton", "MessageWindow/OkButton", "MessageWindow/CloseButton",
                                          "InHouseAdsWindow/CloseButton"};
@@ -208,9 +209,9 @@ void AutoPlayer::SetMode(Mode mode) {
 }
 
 float AutoPlayer::StopIfLifted(float x, float speed) const {
-    const auto [now, next] = GapDrop::StepsNowAndNext(Time::FixedAlpha(), Time::Delta());
+    const std::vector<int> steps = GapDrop::Schedule(Time::FixedAlpha(), Time::Delta(), 2);
     const float velocity = refs_.body ? refs_.body->velocity().x : 0.0f;
-    return x + (velocity * static_cast<float>(now) + speed * static_cast<float>(side_ * next)) * Time::kFixedDelta;
+    return x + (velocity * static_cast<float>(steps[0]) + speed * static_cast<float>(side_ * steps[1])) * Time::kFixedDelta;
 }
 
 bool AutoPlayer::DropIntoGap(const StagePiece& piece, int col, int row, const StageMove& move, float x) {
@@ -218,9 +219,10 @@ bool AutoPlayer::DropIntoGap(const StagePiece& piece, int col, int row, const St
     const float sign = static_cast<float>(side_);
     const float edge = StageRoute::CellCentre(piece, col, row).x + 0.5f * sign;  // the gap's near edge
     const float stop = (StopIfLifted(x, PlayerBehaviour::_SPEED_X) - edge) * sign;
-    const GapDrop::Plan plan = GapDrop::Find(stop, kRunStep, kAirStep, std::abs(move.col - col) - 1);
+    const GapDrop::Plan plan = GapDrop::Find(stop, kRunStep, kAirStep, std::abs(move.col - col) - 1,
+                                             GapDrop::Schedule(Time::FixedAlpha(), Time::Delta(), kPlanFrames));
     if (plan.kind == GapDrop::Plan::None) return false;
-    if (plan.walkSteps > 0) return true;  // runs on to the stop that drops it in, or hops from
+    if (plan.liftIn > 0) return true;  // runs on to the stop that drops it in, or hops from
     Input::QueueUp();
     gaps_.Dropped(col, row, col + side_, move.col - side_);
     if (plan.kind == GapDrop::Plan::Walk) {
@@ -231,7 +233,8 @@ bool AutoPlayer::DropIntoGap(const StagePiece& piece, int col, int row, const St
     jump_ = StageMove{StageMove::Walk, col + side_, row + 1};
     SetMode(Mode::JumpLifted);
     hopping_ = true;
-    hopTo_ = edge + plan.hopTo * sign;
+    hopTo_ = edge + plan.at * sign;
+    hopWait_ = plan.hopWait;
     return true;
 }
 
@@ -322,6 +325,7 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             if (airborne || modeFrames_ > 20) SetMode(Mode::Idle);
             return;
         case Mode::JumpLifted:
+            if (hopping_ && modeFrames_ <= hopWait_) return;  // a hop may stand a frame or two first
             // A press on the character itself jumps.
             if (refs_.camera) {
                 const Vec3 at = refs_.player->transform().position();

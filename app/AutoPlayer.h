@@ -102,6 +102,7 @@ private:
     StageMove jump_{StageMove::Stuck, 0, 0};  // the jump under way
     bool hopping_ = false;       // the jump under way is a hop into a gap, let go at hopTo_
     float hopTo_ = 0.0f;         // piece-local x
+    int hopWait_ = 0;            // frames the hop stands before its press
     Vec2 pressAt_;               // where the finger went down for the jump
     int modeFrames_ = 0;         // frames spent in the current mode
     int lastCol_ = -1;           // the last stand cell, for an edge the centre has passed

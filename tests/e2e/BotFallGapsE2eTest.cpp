@@ -162,21 +162,28 @@ TEST_F(BotFallGaps, DropsIntoShallowPitsOfOneAndTwoColumnsAndClimbsOutOfBoth) {
     text += "#..#########^##^^#\n#dd###############\n#..###############\n";
     for (int row = 0; row < 3; ++row) text += "##################\n";
     std::ofstream(resources / "Stages" / "start_03.stage") << text;
-    std::ofstream(dir / "data" / "settings.json") << R"({"current_level": 3, "unlocked_level": 3, "is_showed_help": 1, "is_showed_help2": 1})";
 
-    const RunResult run = Run("--max-seconds 60 --resources " + Quote(resources.string()));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    // On the start piece, until the door at its end: in both pits, and no death.
-    std::vector<std::string> fell;
-    bool through = false;
-    for (const Json& e : run.trace) {
-        if (e["ev"] == "depth" && e["depth"] == 1) {
-            through = true;
-            break;
+    // Where the finger lifts depends on how the frames hold the physics steps: one or none a
+    // frame, one or two, or one at most with many frames of none.
+    for (const char* fps : {"60", "30", "144"}) {
+        SCOPED_TRACE(std::string(fps) + " frames per second");
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "settings.json") << R"({"current_level": 3, "unlocked_level": 3, "is_showed_help": 1, "is_showed_help2": 1})";
+        const RunResult run = Run("--fps " + std::string(fps) + " --max-seconds 30 --resources " + Quote(resources.string()));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // On the start piece, until the door at its end: in both pits, and no death.
+        std::vector<std::string> fell;
+        bool through = false;
+        for (const Json& e : run.trace) {
+            if (e["ev"] == "depth" && e["depth"] == 1) {
+                through = true;
+                break;
+            }
+            EXPECT_NE(e["ev"], "dead") << e.dump();
+            if (e["ev"] == "log" && e["text"].get<std::string>().rfind(kFellPrefix, 0) == 0) fell.push_back(e["text"]);
         }
-        EXPECT_NE(e["ev"], "dead") << e.dump();
-        if (e["ev"] == "log" && e["text"].get<std::string>().rfind(kFellPrefix, 0) == 0) fell.push_back(e["text"]);
+        EXPECT_TRUE(through) << "out of the pits and through the door";
+        EXPECT_EQ(fell, (std::vector<std::string>{std::string(kFellPrefix) + "7", std::string(kFellPrefix) + "5"}));
     }
-    EXPECT_TRUE(through) << "out of the pits and through the door";
-    EXPECT_EQ(fell, (std::vector<std::string>{std::string(kFellPrefix) + "7", std::string(kFellPrefix) + "5"}));
 }
