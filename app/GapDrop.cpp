@@ -12,10 +12,10 @@ constexpr float kHalfBody = 0.4f;  // half the character's collider width
 constexpr float kEdgeClear = kHalfBody + 0.02f + 0.01f;
 // A body whose centre is less than this past the edge still rests on it, ready to hop.
 constexpr float kStillStands = kHalfBody - 0.02f;
-constexpr float kHopAim = 0.5f;   // a hop aims at the middle of the gap's first column
-constexpr int kHopFirstMove = 5;       // the frame after the lift whose steps move the slide
-constexpr int kMaxHopSteps = 12;       // slides of at most 0.24 s: the character is still rising
-constexpr int kMaxHopWait = 2;         // frames it may stand before a hop's press
+constexpr float kHopAim = 0.5f;    // a hop aims at the middle of the gap's first column
+constexpr int kHopFirstMove = 5;   // the frame after the lift whose steps move the slide
+constexpr int kMaxHopSteps = 12;   // slides of at most 0.24 s: the character is still rising
+constexpr int kMaxHopWait = 2;     // frames it may stand before a hop's press
 
 constexpr double kFixedDelta = 0.02;     // Time::kFixedDelta
 constexpr double kStepTolerance = 1e-6;  // as the frame loop counts its steps

@@ -37,9 +37,8 @@ public:
     // frame, so a lift k frames later adds the steps of frames 2 … k+1 at `walkStep`; a hop after
     // a lift in frame L and `hopWait` frames of standing presses on the character in L+1+wait,
     // slides from L+3+wait and moves from L+5+wait at `hopStep`, and its slide let go in frame M
-    // ends with the steps of M+1. On foot when one of
-    // the run's stops drops the character in, else a hop from a stop where it still stands; None
-    // when neither can be done from here.
+    // ends with the steps of M+1. On foot when one of the run's stops drops the character in,
+    // else a hop from a stop where it still stands; None when neither can be done from here.
     static Plan Find(float stop, float walkStep, float hopStep, int width, const std::vector<int>& schedule);
     // A character stopped `at` past the near edge of a gap `width` cells wide falls into it: its
     // body is clear of both edges.
