@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/flow/AbstractBehaviour.h"
@@ -33,8 +34,14 @@ constexpr float kBodyCentre = 0.7f;     // the character's collider centre above
 constexpr float kLetGoPastCentre = 0.5f + 0.46f;
 // How close to the target cell's centre a jump's slide stops, so that the character drops on it.
 constexpr float kJumpArrive = 0.07f;
+// How close to its planned end a hop's slide may stop short (its stops are whole air steps).
+constexpr float kHopArrive = 0.01f;
 constexpr int kAdPatienceFrames = 300;  // how long a tapped ad button may take to show its ad
 constexpr double kEndingReadSeconds = 3.0;  // how long the bot looks at the ending (game time)
+// How far one physics step carries the character running on the ground and in the air.
+constexpr float kRunStep = PlayerBehaviour::_SPEED_X * Time::kFixedDelta;
+constexpr float kAirStep = PlayerBehaviour::_SPEED_X_JUMPING * Time::kFixedDelta;
+constexpr int kPlanFrames = 64;  // how many frames ahead a drop into a gap is planned
 
 constexpr const char* kCloseButtons[] = {"HelpWindow/CloseButton", "MessageWindow/OkButton", "MessageWindow/CloseButton",
                                          "InHouseAdsWindow/CloseButton"};
@@ -69,6 +76,7 @@ void AutoPlayer::RefreshRefs() {
     refs_.gc = AbstractBehaviour::FindGameController(*scene->roots().front());
     GameObject* player = scene->FindWithTag("Player");
     refs_.player = player ? player->GetComponent<PlayerBehaviour>() : nullptr;
+    refs_.body = player ? player->GetComponent<Rigidbody2D>() : nullptr;
     GameObject* camera = scene->Find("MainCamera");
     refs_.camera = camera ? camera->GetComponent<Camera>() : nullptr;
     for (const char* path : kCloseButtons) {
@@ -212,6 +220,37 @@ bool AutoPlayer::StandCell(const StagePiece& piece, Vec2 local, int& col, int& r
 void AutoPlayer::SetMode(Mode mode) {
     mode_ = mode;
     modeFrames_ = 0;
+    if (mode == Mode::Idle) hopping_ = false;
+}
+
+float AutoPlayer::StopIfLifted(float x, float speed) const {
+    const std::vector<int> steps = GapDrop::Schedule(Time::FixedAlpha(), Time::Delta(), 2);
+    const float velocity = refs_.body ? refs_.body->velocity().x : 0.0f;
+    return x + (velocity * static_cast<float>(steps[0]) + speed * static_cast<float>(side_ * steps[1])) * Time::kFixedDelta;
+}
+
+bool AutoPlayer::DropIntoGap(const StagePiece& piece, int col, int row, const StageMove& move, float x) {
+    if (!fallIntoGaps_ || !gaps_.Wanted(col, row)) return false;
+    const float sign = static_cast<float>(side_);
+    const float edge = StageRoute::CellCentre(piece, col, row).x + 0.5f * sign;  // the gap's near edge
+    const float stop = (StopIfLifted(x, PlayerBehaviour::_SPEED_X) - edge) * sign;
+    const GapDrop::Plan plan = GapDrop::Find(stop, kRunStep, kAirStep, std::abs(move.col - col) - 1,
+                                             GapDrop::Schedule(Time::FixedAlpha(), Time::Delta(), kPlanFrames));
+    if (plan.kind == GapDrop::Plan::None) return false;
+    if (plan.liftIn > 0) return true;  // runs on to the stop that drops it in, or hops from
+    Input::QueueUp();
+    gaps_.Dropped(col, row, col + side_, move.col - side_);
+    if (plan.kind == GapDrop::Plan::Walk) {
+        SetMode(Mode::Falling);
+        return true;
+    }
+    // A hop straight up from here, slid in the air and let go over the gap (its cell below the edge).
+    jump_ = StageMove{StageMove::Walk, col + side_, row + 1};
+    SetMode(Mode::JumpLifted);
+    hopping_ = true;
+    hopTo_ = edge + plan.at * sign;
+    hopWait_ = plan.hopWait;
+    return true;
 }
 
 void AutoPlayer::StepPlay(GameController& gc, PlayerBehaviour& player) {
@@ -221,6 +260,7 @@ void AutoPlayer::StepPlay(GameController& gc, PlayerBehaviour& player) {
         depth_ = gc.Depth();
         chosen_ = false;
         lastCol_ = lastRow_ = -1;
+        gaps_.NewVisit();
     }
     if (player.IsDead()) {
         // Needles: the side taken was the wrong one. A continue starts the depth's route again.
@@ -270,11 +310,13 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             if (!StandCell(piece, local, col, row)) return;
             lastCol_ = col;
             lastRow_ = row;
+            if (const auto fell = gaps_.Stood(col, row)) Log::Info(*fell);
             const StageMove move = StageRoute::Next(piece, col, row, side_);
             const float ahead = (local.x - StageRoute::CellCentre(piece, col, row).x) * static_cast<float>(side_);
             switch (move.kind) {
                 case StageMove::JumpUp:
                 case StageMove::JumpAcross:
+                    if (move.kind == StageMove::JumpAcross && DropIntoGap(piece, col, row, move, local.x)) return;
                     // From the last ground cell, or the cell before the step: lift to press on
                     // the character next.
                     if (ahead >= -0.05f) {
@@ -298,6 +340,7 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             if (airborne || modeFrames_ > 20) SetMode(Mode::Idle);
             return;
         case Mode::JumpLifted:
+            if (hopping_ && modeFrames_ <= hopWait_) return;  // a hop may stand a frame or two first
             // A press on the character itself jumps.
             if (refs_.camera) {
                 const Vec3 at = refs_.player->transform().position();
@@ -320,14 +363,19 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             // catch on the step's side; toward a cell at the same height it slides at once.
             const float targetFeet = piece.CellOffset(jump_.col, jump_.row).y;
             const bool descending = player.State() == PlayerBehaviour::JUMP_LANDING;
-            if (local.y < targetFeet + 0.05f && !descending) return;
+            if (local.y < targetFeet + 0.05f && !descending && !hopping_) return;
             Input::QueueMove(pressAt_ + Vec2{side_ * kHoldOffsetPx, 0.0f});
             SetMode(Mode::JumpSliding);
             return;
         }
         case Mode::JumpSliding: {
             const float target = StageRoute::CellCentre(piece, jump_.col, jump_.row).x;
-            if (!player.IsJump() || (target - local.x) * static_cast<float>(side_) <= kJumpArrive || modeFrames_ > 90) {
+            const float sign = static_cast<float>(side_);
+            // A hop lets go where lifting now stops it over the gap.
+            const bool over = hopping_
+                                  ? (StopIfLifted(local.x, PlayerBehaviour::_SPEED_X_JUMPING) - hopTo_) * sign >= -kHopArrive
+                                  : (target - local.x) * sign <= kJumpArrive;
+            if (!player.IsJump() || over || modeFrames_ > 90) {
                 // Over the target: let go and drop onto it (or it landed already).
                 Input::QueueUp();
                 SetMode(player.IsJump() ? Mode::JumpLanding : Mode::Idle);

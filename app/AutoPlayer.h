@@ -13,6 +13,9 @@
 // safe side from what it saw (a death shows the wrong side, a door the right one). At the
 // continue window it takes the ad when one is ready, else it closes the message and the window.
 // Both read the ending for a few seconds before they close it.
+// The knowing bot may also miss jumps (--autoplay-fall-gaps): it drops into each gap of the route
+// once per piece visit instead of jumping it (GapDrop), climbs out and goes on, and logs
+// `bot: fell into the gap at column C` (info) once it stands inside the gap.
 
 #include <cstdint>
 #include <map>
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GapDrop.h"
 #include "engine/core/Math.h"
 #include "game/stage/StageRoute.h"
 
@@ -27,6 +31,7 @@ class Camera;
 class GameController;
 class GameObject;
 class PlayerBehaviour;
+class Rigidbody2D;
 class Scene;
 class StagePiece;
 
@@ -35,9 +40,11 @@ public:
     enum class Knowledge { Route, Learn };
 
     // `mistakes`: the chance (0 … 1) per choice of taking the wrong side (Route only); `seed`
-    // seeds the bot's own draws, apart from the game's.
-    explicit AutoPlayer(double mistakes = 0.0, std::uint64_t seed = 0, Knowledge knowledge = Knowledge::Route)
-        : mistakes_(mistakes), knowledge_(knowledge), random_(seed) {}
+    // seeds the bot's own draws, apart from the game's; `fallIntoGaps`: it drops into each gap
+    // of the route once per piece visit instead of jumping it.
+    explicit AutoPlayer(double mistakes = 0.0, std::uint64_t seed = 0, Knowledge knowledge = Knowledge::Route,
+                        bool fallIntoGaps = false)
+        : mistakes_(mistakes), knowledge_(knowledge), fallIntoGaps_(fallIntoGaps), random_(seed) {}
 
     // Frame-start hook: queues this frame's pointer events.
     void Step();
@@ -54,6 +61,7 @@ private:
         std::uint64_t generation = ~std::uint64_t{0};
         GameController* gc = nullptr;
         PlayerBehaviour* player = nullptr;
+        const Rigidbody2D* body = nullptr;  // the character's
         const Camera* camera = nullptr;
         std::vector<GameObject*> closeButtons;
         GameObject* continueButtons[2] = {};  // the continue window's ad and close buttons
@@ -72,6 +80,13 @@ private:
     void StepPlay(GameController& gc, PlayerBehaviour& player);
     // The running part of play: the move ahead and the finger that performs it.
     void StepMove(const StagePiece& piece, PlayerBehaviour& player);
+    // The move ahead is a jump across a gap: drops into it instead when that is still to do on
+    // this visit and it can (true: the finger is handled); false: jump as usual.
+    bool DropIntoGap(const StagePiece& piece, int col, int row, const StageMove& move, float x);
+    // Where the character's x ends (piece-local) if the finger lifts now: this frame's physics
+    // steps carry it at the body's velocity, the next frame's at `speed` toward the side (the run
+    // the finger held last frame).
+    float StopIfLifted(float x, float speed) const;
     // The side to take on the current piece: its route, or what the bot learned or guesses.
     int ChooseSide(const StagePiece& piece);
     void Learn(const std::string& look, int side);
@@ -91,6 +106,9 @@ private:
     std::int64_t adTapFrame_ = -1;  // when the continue window's ad button was tapped
     double endingSeenAt_ = -1.0;    // game time the ending window was first seen open
     StageMove jump_{StageMove::Stuck, 0, 0};  // the jump under way
+    bool hopping_ = false;       // the jump under way is a hop into a gap, let go at hopTo_
+    float hopTo_ = 0.0f;         // piece-local x
+    int hopWait_ = 0;            // frames the hop stands before its press
     Vec2 pressAt_;               // where the finger went down for the jump
     int modeFrames_ = 0;         // frames spent in the current mode
     int lastCol_ = -1;           // the last stand cell, for an edge the centre has passed
@@ -98,6 +116,8 @@ private:
     std::int64_t lastTapFrame_ = -100;
     double mistakes_;
     Knowledge knowledge_;
+    bool fallIntoGaps_;
+    GapDrop gaps_;
     std::mt19937_64 random_;
     std::map<std::string, int> learned_;
 };

@@ -83,6 +83,8 @@ const std::vector<OptionEntry>& Specs() {
         {"--script", true, [](Options& o, const std::string& v) { o.script = v; return !v.empty(); }, "a script file"},
         {"--autoplay", false, [](Options& o, const std::string&) { return o.autoplay = true; }, ""},
         {"--autoplay-learn", false, [](Options& o, const std::string&) { return o.autoplay = o.autoplayLearn = true; }, ""},
+        {"--autoplay-fall-gaps", false,
+         [](Options& o, const std::string&) { return o.autoplay = o.autoplayFallGaps = true; }, ""},
         {"--autoplay-mistakes", true,
          [](Options& o, const std::string& v) {
              double p = 0.0;
@@ -137,11 +139,17 @@ std::optional<Options> CommandLine::Parse(const std::vector<std::string>& args, 
         error = "--autoplay-learn and --autoplay-mistakes exclude each other";
         return std::nullopt;
     }
+    if (options.autoplayFallGaps && (options.autoplayLearn || mistakes)) {
+        error = std::string("--autoplay-fall-gaps and ") + (options.autoplayLearn ? "--autoplay-learn" : "--autoplay-mistakes") +
+                " exclude each other";
+        return std::nullopt;
+    }
     return options;
 }
 
 const char* CommandLine::Usage() {
     return "usage: depthrun [--headless] [--fps N] [--screen WxH] [--resources DIR] [--data-dir DIR]\n"
            "                [--lang en|ja] [--seed N] [--ads KEY=VALUE,...] [--script FILE] [--autoplay]\n"
-           "                [--autoplay-mistakes P | --autoplay-learn] [--trace FILE|-] [--max-seconds S]\n";
+           "                [--autoplay-mistakes P | --autoplay-learn | --autoplay-fall-gaps] [--trace FILE|-]\n"
+           "                [--max-seconds S]\n";
 }

@@ -26,6 +26,7 @@ struct Options {
     bool autoplay = false;
     double autoplayMistakes = 0.0;  // the bot's chance per choice of taking the wrong side
     bool autoplayLearn = false;     // the bot knows no route and learns each look's side
+    bool autoplayFallGaps = false;  // the bot drops into each gap of the route instead of jumping it
     std::string trace;      // "-" for standard output
     std::optional<double> maxSeconds;
     bool help = false;

@@ -230,7 +230,8 @@ void GameApp::AddFrameHooks(Session& session) const {
     }
     if (options_.autoplay) {
         session.bot = std::make_unique<AutoPlayer>(
-            options_.autoplayMistakes, seed_, options_.autoplayLearn ? AutoPlayer::Knowledge::Learn : AutoPlayer::Knowledge::Route);
+            options_.autoplayMistakes, seed_, options_.autoplayLearn ? AutoPlayer::Knowledge::Learn : AutoPlayer::Knowledge::Route,
+            options_.autoplayFallGaps);
         loop.AddFrameStartHook([bot = session.bot.get()] { bot->Step(); });
     }
     // The ad network's clock advances by whole frames, so that a headless run repeats exactly.
