@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the game's screens at phone size (450x1000), in English and Japanese, into
-# docs/screens/ (docs/screens.md shows them): stage select, the help pages, the jump and
+# docs/screens/, and of the ones a tablet lays out differently at 768x1024 into
+# docs/screens/tablet/ (docs/screens.md shows them): stage select, the help pages, the jump and
 # steer hints, play (with the stick at rest), a death, the continue window, a clear, the
 # records on stage select, a new record's flourish and the ending. Each is a headless run of
 # the release build with a script; python3 (tools/squeeze_png.py) then deflates the pictures.
@@ -20,11 +21,11 @@ mkdir -p "$out"
 shoot() {
   local name=$1 lang=$2 store=$3 ads=$4
   shift 4
-  local data=$work/$name-$lang
+  local data=$work/$sub$name-$lang
   mkdir -p "$data"
   [ -z "$store" ] || printf '%s\n' "$store" > "$data/settings.json"
-  printf '%s\n' "$@" | sed "s#@#$out/$lang-#g" > "$work/$name-$lang.script"
-  "$bin" --headless --screen 450x1000 --lang "$lang" --seed 7 --ads "$ads" --data-dir "$data" $bot \
+  printf '%s\n' "$@" | sed "s#@#$out/$sub$lang-#g" > "$work/$name-$lang.script"
+  "$bin" --headless --screen "$screen" --lang "$lang" --seed 7 --ads "$ads" --data-dir "$data" $bot \
     --script "$work/$name-$lang.script" > /dev/null 2> "$work/$name-$lang.err" ||
     { echo "screens: $name ($lang) failed:" >&2; cat "$work/$name-$lang.err" >&2; exit 1; }
 }
@@ -34,8 +35,33 @@ bot=''
 # Records of levels 2 (flawless) and 3 (two deaths), and a game already finished.
 records='"best_time_ms_02": 9870, "best_deaths_02": 0, "best_time_ms_03": 65200, "best_deaths_03": 2, "game_finished": 1'
 # Run to a side from the start: press below the character, slide, hold, let go.
-run() { printf '%s\n' "down 225 150" "frames 1" "move $((225 + $1)) 150" "wait 0.9" "up"; }
+run() { printf '%s\n' "down $cx 150" "frames 1" "move $((cx + $1)) 150" "wait 0.9" "up"; }
 
+# The screens whose layout a tablet changes most: the hints, the stick at rest in play, the
+# records and the ending.
+tablet_shots() {
+  local lang=$1
+  shoot hint-jump "$lang" "{\"current_level\": 2, \"unlocked_level\": 2, $played}" init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "tap $((cx + 100)) 120" "until phase PLAY timeout 2" \
+    "down $cx 150" "frames 1" "move $((cx + 75)) 150" "wait 1.7" "screenshot @hint-jump.png" "frames 1"
+  shoot hint-steer "$lang" "{$played}" init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "tap $((cx + 100)) 120" "until phase PLAY timeout 2" "wait 3.5" \
+    "screenshot @hint-steer.png" "frames 1"
+  shoot play "$lang" "{\"current_level\": 4, \"unlocked_level\": 4, $played}" init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "tap $((cx + 100)) 120" "until phase PLAY timeout 2" "wait 1.2" \
+    "screenshot @play.png" "frames 1"
+  shoot record "$lang" "{\"current_level\": 3, \"unlocked_level\": 3, $played, $records}" init=never \
+    "until phase STAGE_SELECT" "wait 0.7" "screenshot @record-stage-select.png" \
+    "click PrevButton" "frames 2" "screenshot @record-flawless.png" "frames 1"
+  bot=--autoplay
+  shoot ending "$lang" "{\"current_level\": 20, \"unlocked_level\": 20, $played}" init=never \
+    "until phase CLEAR timeout 200" "wait 2.8" "screenshot @record-clear.png" \
+    "until phase STAGE_SELECT timeout 30" "wait 1.5" "screenshot @ending.png" "frames 1"
+  bot=''
+}
+
+# The phone: every screen.
+screen=450x1000 cx=225 sub=''
 for lang in en ja; do
   shoot select "$lang" "{$played}" init=never \
     "until phase STAGE_SELECT" "wait 0.7" "screenshot @stage-select.png" "frames 1"
@@ -48,7 +74,7 @@ for lang in en ja; do
   # Level 2's start piece has a step on each side: pushing against one brings the jump hint.
   shoot hint-jump "$lang" "{\"current_level\": 2, \"unlocked_level\": 2, $played}" init=never \
     "until phase STAGE_SELECT" "wait 0.6" "tap 300 500" "until phase PLAY timeout 2" \
-    "down 225 150" "frames 1" "move 300 150" "wait 1.7" "screenshot @hint-jump.png" "frames 1"
+    "down $cx 150" "frames 1" "move $((cx + 75)) 150" "wait 1.7" "screenshot @hint-jump.png" "frames 1"
   # Standing still at the start of a play brings the steer hint.
   shoot hint-steer "$lang" "{$played}" init=never \
     "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "until phase PLAY timeout 2" "wait 3.5" \
@@ -76,6 +102,10 @@ for lang in en ja; do
     "until phase STAGE_SELECT timeout 30" "wait 1.5" "screenshot @ending.png" "frames 1"
   bot=''
 done
+# The tablet (3:4): the screens above that it lays out differently, into docs/screens/tablet/.
+screen=768x1024 cx=384 sub=tablet/
+mkdir -p "$out/tablet"
+for lang in en ja; do tablet_shots "$lang"; done
 # The game writes its pixels uncompressed; what is kept in docs/ is deflated first.
-python3 tools/squeeze_png.py "$out"/*.png > /dev/null
-echo "screens: $(ls "$out"/*.png | wc -l) screenshots in $out ($(du -sk "$out" | cut -f1) KB)"
+python3 tools/squeeze_png.py "$out"/*.png "$out"/tablet/*.png > /dev/null
+echo "screens: $(ls "$out"/*.png "$out"/tablet/*.png | wc -l) screenshots in $out ($(du -sk "$out" | cut -f1) KB)"
