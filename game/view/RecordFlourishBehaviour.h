@@ -3,9 +3,9 @@
 // was its first): it pops in 2.4 s into the clear, after the fanfare, with the chime, sways
 // gently, and goes when the clear ends. Drawn on the clear banner's canvas, below the wipe.
 
-#include "game/flow/AbstractBehaviour.h"
+#include "game/view/ClearPopBehaviour.h"
 
-class RecordFlourishBehaviour : public AbstractBehaviour {
+class RecordFlourishBehaviour : public ClearPopBehaviour {
 public:
     static constexpr float _DELAY = 2.4f;  // seconds of game time after entering CLEAR
 
@@ -13,17 +13,13 @@ public:
     // Set by the scene builder; checked by ValidateWiring after the build.
     std::vector<RequiredRef> RequiredRefs() const override { return {{"label", label}}; }
 
-    void Start() override;
-    void Update() override;
-
-    bool IsShown() const { return _shown; }
     // The label's scale `elapsed` seconds after it starts to pop in.
     static float ScaleAt(float elapsed);
 
-private:
-    void _Show(bool on);
-
-    bool _inClear = false;
-    bool _shown = false;
-    float _clearTime = 0.0f;
+protected:
+    GameObject* _Target() const override { return label; }
+    float _Delay() const override { return _DELAY; }
+    float _Scale(float elapsed) const override { return ScaleAt(elapsed); }
+    bool _Wanted() const override;
+    void _Popped() override;
 };

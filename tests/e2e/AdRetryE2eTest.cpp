@@ -85,15 +85,8 @@ Requests CheckRequests(const RunResult& run, const std::string& kind, const std:
     return out;
 }
 
-struct AdRetryE2e : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("depthrun-adretry-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct AdRetryE2e : e2e::ScratchTest {
+    AdRetryE2e() : ScratchTest("adretry") {}
 
     void Settings(const std::string& json) { std::ofstream(dir / "data" / "settings.json") << json; }
     RunResult Depthrun(const std::string& args) {

@@ -46,20 +46,15 @@ struct Outcome : e2e::RunResult {
     }
 };
 
-struct BadInput : ::testing::Test {
-    fs::path dir;
+struct BadInput : e2e::ScratchTest {
+    BadInput() : ScratchTest("bad") {}
     fs::path data;
     fs::path resources;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("depthrun-bad-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ScratchTest::SetUp();
         Fresh();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // An undamaged copy of the resources and a data folder whose player has seen the help.
     void Fresh() {

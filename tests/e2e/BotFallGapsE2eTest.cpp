@@ -33,15 +33,8 @@ constexpr const char* kFellPrefix = "bot: fell into the gap at column ";
 
 using Key = std::pair<int, int>;  // (level, depth), or (category, number) of a piece
 
-struct BotFallGaps : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("depthrun-fallgaps-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct BotFallGaps : e2e::ScratchTest {
+    BotFallGaps() : ScratchTest("fallgaps") {}
 
     RunResult Run(const std::string& args) {
         const fs::path trace = dir / "trace.jsonl";

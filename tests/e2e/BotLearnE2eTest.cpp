@@ -29,15 +29,8 @@ namespace {
 
 constexpr int kLevels = 20;
 
-struct BotLearn : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("depthrun-learn-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct BotLearn : e2e::ScratchTest {
+    BotLearn() : ScratchTest("learn") {}
 
     // A headless run of the learning bot from a data folder `name` holding `settings`.
     RunResult Learner(const std::string& name, const std::string& settings, const std::string& args) {

@@ -1,8 +1,11 @@
 #pragma once
-// Helpers of the end-to-end tests: quoting for the shell, reading files, and what one run of
-// the real executable left (its exit status, its standard error and its trace).
+// Helpers of the end-to-end tests: a scratch folder per test, quoting for the shell, reading
+// files, and what one run of the real executable left (its exit status, its standard error and
+// its trace).
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +21,26 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// A fixture with a folder of the test's own (`dir`: depthrun-PREFIX-PID-TEST under the system's
+// temporary folder), made empty with a "data" folder inside before the test and removed after it.
+class ScratchTest : public ::testing::Test {
+public:
+    explicit ScratchTest(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("depthrun-" + prefix_ + "-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+
+private:
+    std::string prefix_;
+};
 
 inline std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -24,15 +24,8 @@ namespace {
 
 constexpr const char* kAtLastLevel = R"("current_level": 20, "unlocked_level": 20, "is_showed_help": 1, "is_showed_help2": 1)";
 
-struct Finish : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("depthrun-finish-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct Finish : e2e::ScratchTest {
+    Finish() : ScratchTest("finish") {}
 
     void Store(const std::string& extra = "") {
         std::ofstream(dir / "data" / "settings.json", std::ios::trunc) << "{" << kAtLastLevel << extra << "}";

@@ -25,15 +25,8 @@ namespace {
 constexpr int kJumpSound = 3;  // SeList::ID_005, the jump's sound, in the trace
 const char* const kLevel2 = R"("current_level": 2, "unlocked_level": 2, "is_showed_help": 1, "is_showed_help2": 1)";
 
-struct PlayHint : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("depthrun-hint-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct PlayHint : e2e::ScratchTest {
+    PlayHint() : ScratchTest("hint") {}
 
     // A store of level 2 with the help seen, and `more` (JSON members, or empty).
     void Store(const std::string& more) {

@@ -20,16 +20,8 @@ using e2e::RunResult;
 
 namespace {
 
-struct Progress : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("depthrun-progress-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct Progress : e2e::ScratchTest {
+    Progress() : ScratchTest("progress") {}
 
     // Runs the headless game with `args` and a script of `script`, after `env` (VAR=value ...).
     RunResult Depthrun(const std::string& args, const std::string& script, const std::string& env = "") {

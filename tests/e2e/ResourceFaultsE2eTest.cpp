@@ -25,21 +25,17 @@ using e2e::RunResult;
 namespace {
 
 // A copy of the game's resources in a scratch folder of this process, to damage.
-struct ResourceFaults : ::testing::Test {
-    fs::path dir;
+struct ResourceFaults : e2e::ScratchTest {
+    ResourceFaults() : ScratchTest("faults") {}
     fs::path resources;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("depthrun-faults-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
+        ScratchTest::SetUp();
         resources = dir / "resources";
         fs::copy(DEPTHRUN_RESOURCE_DIR, resources, fs::copy_options::recursive);
         // The help pages were seen: the bot starts playing at once.
         std::ofstream(dir / "data" / "settings.json") << R"({"is_showed_help": 1, "is_showed_help2": 1})";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // depthrun headless on the copied resources; `env` goes before the command.
     RunResult Depthrun(const std::string& args, const std::string& env = "") {

@@ -27,14 +27,8 @@ using e2e::RunResult;
 
 namespace {
 
-struct E2e : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("depthrun-e2e-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct E2e : e2e::ScratchTest {
+    E2e() : ScratchTest("e2e") {}
 
     // Runs depthrun headless with the given extra arguments and a trace file.
     RunResult Depthrun(const std::string& args) {
