@@ -98,10 +98,10 @@ TEST_F(StoreFixture, WithoutAFolderTheStoreLivesInMemory) {
 }
 
 TEST_F(StoreFixture, ASaveThatCannotWriteReportsIt) {
-    fs::create_directories(dir / "settings.json.tmp");  // a folder where the temporary file should go
     SettingsStore& store = SettingsStore::Instance();
     LogCapture log;
     store.Open(dir);
+    fs::create_directories(dir / "settings.json" / "x");  // a folder where the store should go
     store.SetInt("x", 1);
     EXPECT_FALSE(store.Save());
     EXPECT_GE(log.CountAtLeast(LogSeverity::Error), 1);
@@ -120,11 +120,13 @@ TEST_F(StoreFixture, TheAfterSaveHookSeesTheNewFileAndOnlyAfterASaveThatWorked) 
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], store.ToText());
 
-    fs::create_directories(dir / "settings.json.tmp");
+    fs::remove(dir / "settings.json");
+    fs::create_directories(dir / "settings.json" / "x");
     LogCapture log;
     store.SetInt("x", 2);
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(seen.size(), 1u);
+    fs::remove_all(dir / "settings.json");
 
     store.Open("");  // in memory only: nothing to hand on
     EXPECT_TRUE(store.Save());
