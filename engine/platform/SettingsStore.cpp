@@ -357,8 +357,8 @@ bool SettingsStore::WriteMerged(std::string& error) {
     }
     const std::string text = ToText();
     if (text.size() > kMaxFileBytes) {
-        error = "it would be " + std::to_string(text.size()) + " bytes, larger than the " +
-                BoundedFile::SizeText(kMaxFileBytes) + " it can read back; the file keeps what it held";
+        error = "it would be larger than the " + BoundedFile::SizeText(kMaxFileBytes) +
+                " that it can read back; the file keeps what it held";
         return false;
     }
     fs::path temp = file_;

@@ -54,7 +54,7 @@ bool EndsWithNewline(int fd, off_t size) {
 // device. A write that fails part way is cut back off, so no part of a line stays.
 bool AppendLine(const std::filesystem::path& file, const std::string& line, std::string& error) {
 #ifdef DEPTHRUN_HAS_POSIX_FILES
-    const int fd = DataFile::OpenRegular(file, O_WRONLY | O_APPEND | O_CREAT, error);
+    const int fd = DataFile::OpenRegular(file, O_RDWR | O_APPEND | O_CREAT, error);  // read: its last byte
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
@@ -62,7 +62,7 @@ bool AppendLine(const std::filesystem::path& file, const std::string& line, std:
         const std::string bytes = EndsWithNewline(fd, st.st_size) ? line : "\n" + line;
         ok = WriteAll(fd, bytes);
         if (!ok) {
-            error = std::string("it cannot be written: ") + std::strerror(errno);
+            error = std::string("the write failed: ") + std::strerror(errno);
             if (::ftruncate(fd, st.st_size) != 0) error += " (a part of the line stays)";
         }
     } else {
