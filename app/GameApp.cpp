@@ -34,6 +34,8 @@
 #include "game/flow/GameController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/SaveManager.h"
+#include "game/services/SaveMergeRules.h"
+#include "game/stage/StageManager.h"
 #include "game/stage/MasterDataError.h"
 #include "game/stage/StageTablesCheck.h"
 #include "sdk/ads/MainThreadDispatcher.h"
@@ -77,6 +79,19 @@ GameController* FindGameController() {
     return AbstractBehaviour::FindGameController(*scene->roots().front());
 }
 
+// The data folder: --data-dir, else SDL's per-user folder; "" (said in one line) when there
+// is none, and the game then plays without saving.
+std::string ChooseDataDir(const std::string& option) {
+    if (!option.empty()) return option;
+    std::string why;
+    std::string folder = SdlPlatform::PrefPath(&why);
+    if (folder.empty()) {
+        Log::Warning("No per-user data folder (" + (why.empty() ? std::string("none was given") : why) +
+                     "): progress is not saved in this run; --data-dir DIR names a folder for it.");
+    }
+    return folder;
+}
+
 GameProbe MakeProbe() {
     GameProbe probe;
     probe.phase = [] { GameController* gc = FindGameController(); return gc ? gc->Phase() : -1; };
@@ -101,11 +116,14 @@ std::unique_ptr<Backend> GameApp::MakeBackend() const {
 
 bool GameApp::SetUpServices(std::string& error) {
     Resources::SetRoot(options_.resources.empty() ? DefaultResources() : std::filesystem::path(options_.resources));
-    std::string dataDir = options_.dataDir.empty() ? SdlPlatform::PrefPath() : options_.dataDir;
-    SettingsStore::Instance().Open(dataDir);
+    const std::string dataDir = ChooseDataDir(options_.dataDir);
+    SettingsStore& store = SettingsStore::Instance();
+    store.Open(dataDir);
+    if (dataDir.empty()) store.MarkNoFolder();
     SaveManager::Instance().ClampStoredValues();
-    SettingsStore::Instance().SetAfterSave(SdlPlatform::PersistData);
-    analytics::AnalyticsService::Instance().Open(dataDir);
+    store.SetAfterSave(SdlPlatform::PersistData);
+    // A copy that may not write the folder records its events in the trace only.
+    analytics::AnalyticsService::Instance().Open(store.Writes() ? dataDir : "");
     const std::uint64_t seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
     seed_ = seed;
     Random::Seed(seed);
@@ -148,6 +166,7 @@ int GameApp::Start() {
         std::fprintf(stderr, "depthrun: %s\n", fault.what());
         return 3;
     }
+    SaveMergeRules::Register(StageManager::Instance().GetMaxLevel());
     return RunLoop();
 }
 

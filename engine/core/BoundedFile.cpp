@@ -15,10 +15,11 @@
 
 namespace {
 
-BoundedFile::Result Fault(BoundedFile::Status status, std::string reason) {
+BoundedFile::Result Fault(BoundedFile::Status status, std::string reason, int error = 0) {
     BoundedFile::Result result;
     result.status = status;
     result.reason = std::move(reason);
+    result.error = error;
     return result;
 }
 
@@ -57,15 +58,21 @@ std::string BoundedFile::SizeText(std::size_t bytes) {
 BoundedFile::Result BoundedFile::Read(const std::filesystem::path& file, std::size_t maxBytes, Kind kind) {
 #ifdef DEPTHRUN_HAS_POSIX_FILES
     // Without O_NONBLOCK, opening a FIFO waits for a writer, forever if none comes.
-    const int flags = O_RDONLY | O_CLOEXEC | (kind == Kind::RegularOnly ? O_NONBLOCK : 0);
+    const bool regular = kind != Kind::AnyFile;
+    const int flags = O_RDONLY | O_CLOEXEC | (regular ? O_NONBLOCK : 0) | (kind == Kind::RegularNoLinks ? O_NOFOLLOW : 0);
     Descriptor d{::open(file.c_str(), flags)};
     if (d.fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return Fault(Status::Missing, "there is no such file");
-        return Fault(Status::Failed, std::string("it cannot be opened: ") + std::strerror(errno));
+        if (errno == ELOOP && kind == Kind::RegularNoLinks) {
+            return Fault(Status::NotRegular, "it is a symbolic link, not a regular file");
+        }
+        return Fault(Status::Failed, std::string("it cannot be opened: ") + std::strerror(errno), errno);
     }
     struct stat st {};
-    if (::fstat(d.fd, &st) != 0) return Fault(Status::Failed, std::string("it cannot be read: ") + std::strerror(errno));
-    if (S_ISDIR(st.st_mode) || (kind == Kind::RegularOnly && !S_ISREG(st.st_mode))) {
+    if (::fstat(d.fd, &st) != 0) {
+        return Fault(Status::Failed, std::string("it cannot be read: ") + std::strerror(errno), errno);
+    }
+    if (S_ISDIR(st.st_mode) || (regular && !S_ISREG(st.st_mode))) {
         return Fault(Status::NotRegular, std::string("it is ") + TypeName(st.st_mode) + ", not a regular file");
     }
     if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > maxBytes) return TooLarge(maxBytes);
@@ -76,7 +83,7 @@ BoundedFile::Result BoundedFile::Read(const std::filesystem::path& file, std::si
         const std::size_t want = std::min(sizeof buffer, maxBytes + 1 - result.text.size());
         const ssize_t got = ::read(d.fd, buffer, want);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Fault(Status::Failed, std::string("it cannot be read: ") + std::strerror(errno));
+        if (got < 0) return Fault(Status::Failed, std::string("it cannot be read: ") + std::strerror(errno), errno);
         if (got == 0) break;
         result.text.append(buffer, static_cast<std::size_t>(got));
     }
@@ -88,7 +95,7 @@ BoundedFile::Result BoundedFile::Read(const std::filesystem::path& file, std::si
     const std::filesystem::file_status status = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(status)) return Fault(Status::Missing, "there is no such file");
     if (std::filesystem::is_directory(status) ||
-        (kind == Kind::RegularOnly && !std::filesystem::is_regular_file(status))) {
+        (kind != Kind::AnyFile && !std::filesystem::is_regular_file(status))) {
         return Fault(Status::NotRegular, "it is not a regular file");
     }
     std::ifstream in(file, std::ios::binary);

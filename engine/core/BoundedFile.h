@@ -19,11 +19,13 @@ public:
     enum class Kind {
         RegularOnly,  // only a regular file is read; anything else is found without blocking
         AnyFile,      // also a pipe (the shell's `<(...)`), read as any reader would, blocking
+        RegularNoLinks,  // as RegularOnly, and a symbolic link is NotRegular, never followed
     };
     struct Result {
         Status status = Status::Failed;
         std::string text;    // the content, when Read
         std::string reason;  // otherwise what went wrong, for a message: "it is a FIFO, not a regular file"
+        int error = 0;       // when Failed, the errno of the open or read (EACCES: not permitted)
     };
 
     // At most maxBytes + 1 bytes are ever read.

@@ -41,8 +41,8 @@ bool FrameLoop::RunFrame() {
         scene->FlushDestroys();
     }
     backend_.Present(scene);
-    SettingsStore& store = SettingsStore::Instance();
-    if (store.HasUnsavedChanges()) store.Save();
+    saveClock_ += Time::UnscaledDelta();
+    SettingsStore::Instance().AutoSave(saveClock_);
     return !quitRequested_;
 }
 

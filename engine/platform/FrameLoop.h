@@ -15,7 +15,8 @@
 // When the application goes to the background, every behaviour hears OnApplicationPause and
 // the settings store is saved. The store is also saved at the end of any frame that changed
 // it: a phone may end the process, or a browser close the page, without a word, so a change
-// of progress reaches the disk in the frame it happens.
+// of progress reaches the disk in the frame it happens. A save that failed is tried again at
+// such a frame end no sooner than a second of unscaled frame time later (SettingsStore::AutoSave).
 
 #include <functional>
 #include <string>
@@ -46,6 +47,7 @@ private:
     std::vector<Hook> frameStartHooks_;
     std::vector<Hook> beforeUpdateHooks_;
     double fixedAccumulator_ = 0.0;
+    double saveClock_ = 0.0;  // unscaled seconds of the frames run, the retry clock of saves
     bool quitRequested_ = false;
     std::string quitReason_;
 };

@@ -28,6 +28,7 @@
 #include "game/ui/HelpWindowBehaviour.h"
 #include "game/ui/MessageWindowBehaviour.h"
 #include "game/ui/PlayHintBehaviour.h"
+#include "game/ui/SaveNoticeBehaviour.h"
 #include "game/ui/ScoreTextBehaviour.h"
 #include "game/ui/TransitionPanelBehaviour.h"
 #include "game/ui/UiController.h"
@@ -375,6 +376,20 @@ void BuildPlayHint(Scene& scene, GameObject& canvas) {
     hint.label = &label;
 }
 
+// The notice that progress is not being kept: a dark strip with one line, low on the screen,
+// away from the play area's middle; decoration only, so every press goes through it.
+void BuildSaveNotice(Scene& scene, GameObject& canvas) {
+    GameObject& root = Node(scene, &canvas, "SaveNotice", RectTransformDef::Stretch());
+    auto& notice = root.AddComponent<SaveNoticeBehaviour>();
+    GameObject& strip = Node(scene, &root, "SaveNoticeText", Centred({0.5f, 0}, {0, 28}, {420, 30}));
+    Fill(strip, Color(0, 0, 0, 0.6f));
+    Text& label = Label(Node(scene, &strip, "Label", RectTransformDef::Stretch()), "", 15);
+    label.wrap = false;
+    label.color = Color::Hex(0xffd0a0);
+    notice.panel = &strip;
+    notice.label = &label;
+}
+
 }  // namespace
 
 PlayHintBehaviour& UiBuilder::PlayHint(GameObject& canvas) {
@@ -430,6 +445,7 @@ GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObjec
     BuildMessageWindow(scene, canvas, ui);
     BuildEndingWindow(scene, canvas, ui);
     BuildInHouseWindow(scene, canvas);
+    BuildSaveNotice(scene, canvas);  // over the windows, under the wipe
     GameObject& panel = Node(scene, &canvas, "TransitionPanel", RectTransformDef::Stretch());
     panel.AddComponent<TransitionPanelBehaviour>();
     ui.transitionPanel = &panel;

@@ -38,6 +38,8 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "BEST {0}", "{0} deaths", "1 death", "FLAWLESS", "NEW RECORD!",
             "CONGRATULATIONS!", "You cleared all {0} levels!", "TIME PLAYED", "DEATHS",
             "TAP HERE TO JUMP", "HOLD LEFT OR RIGHT",
+            "Progress cannot be saved right now", "No permission to save progress",
+            "The game is already open: progress here is not saved", "No save folder: progress is not saved",
         },
         {
             "画面をスワイプすることでキャラクターを動かすことができます。",
@@ -57,6 +59,8 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "ベスト {0}", "ダウン{0}回", "ダウン1回", "ノーダウン", "新記録！",
             "おめでとう！", "全{0}レベルをクリアしました！", "プレイ時間", "ダウン回数",
             "ここをタップでジャンプ", "左右に長押しで移動",
+            "現在、進行状況を保存できません", "進行状況を保存する権限がありません",
+            "ゲームはすでに起動中のため、ここでの進行は保存されません", "保存先のフォルダがないため、進行は保存されません",
         },
     }};
     return table;

@@ -22,6 +22,9 @@ public:
         RECORD_BEST, RECORD_DEATHS, RECORD_ONE_DEATH, RECORD_FLAWLESS, NEW_RECORD,
         ENDING_TITLE, ENDING_MESSAGE, ENDING_TIME, ENDING_DEATHS,
         HINT_JUMP, HINT_STEER,
+        // The notice while progress cannot be kept (SaveNoticeBehaviour): a failing save, a
+        // save file or folder that may not be used, another copy of the game, no folder.
+        SAVE_FAILING, SAVE_NOT_PERMITTED, SAVE_OTHER_COPY, SAVE_NO_FOLDER,
         NUM
     };
     enum LANGUAGE_ID : int { EN = 0, JA = 1, LANGUAGE_NUM = 2 };

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/DataFile.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -21,28 +22,51 @@ namespace analytics {
 
 namespace {
 
-// Appends `line` to the record; false with `error` set when it cannot. Only a regular file
-// is written: a FIFO in its place would block the game at the open (or at the write once
-// its reader stops), and a device is not a record.
+#ifdef DEPTHRUN_HAS_POSIX_FILES
+
+// Writes all of `bytes` at the end of `fd`; false with errno set (a write that took nothing
+// counts as a full disk, never as "Success").
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// True when the record's last byte ends a line (or it is empty): a run killed in the middle of
+// a write leaves a cut line, which the next line must not join.
+bool EndsWithNewline(int fd, off_t size) {
+    char last = '\n';
+    return size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n';
+}
+
+#endif
+
+// Appends `line` to the record; false with `error` set when it cannot. The record is opened
+// as a regular file of the data folder (DataFile): never through a link, never a FIFO or a
+// device. A write that fails part way is cut back off, so no part of a line stays.
 bool AppendLine(const std::filesystem::path& file, const std::string& line, std::string& error) {
 #ifdef DEPTHRUN_HAS_POSIX_FILES
+    const int fd = DataFile::OpenRegular(file, O_RDWR | O_APPEND | O_CREAT, error);  // read: its last byte
+    if (fd < 0) return false;
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error = "it is not a regular file";
-        return false;
-    }
-    // Non-blocking all the same, should a FIFO take the name between the two looks.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::string("it cannot be opened: ") + std::strerror(errno);
-        return false;
-    }
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!ok) {
-        error = "it is not a regular file";
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok) {
+        const std::string bytes = EndsWithNewline(fd, st.st_size) ? line : "\n" + line;
+        ok = WriteAll(fd, bytes);
+        if (!ok) {
+            error = std::string("the write failed: ") + std::strerror(errno);
+            if (::ftruncate(fd, st.st_size) != 0) error += " (a part of the line stays)";
+        }
     } else {
-        ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-        if (!ok) error = std::string("it cannot be written: ") + std::strerror(errno);
+        error = std::string("it cannot be read: ") + std::strerror(errno);
     }
     ::close(fd);
     return ok;
@@ -68,7 +92,7 @@ bool AppendLine(const std::filesystem::path& file, const std::string& line, std:
 
 void AnalyticsService::Open(const std::filesystem::path& dataDir) {
     file_.clear();
-    failed_ = false;
+    said_.clear();
     if (dataDir.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -81,15 +105,21 @@ bool AnalyticsService::LogEvent(const std::string& name, const Params& params) {
         std::visit([&p, &key = key](auto v) { p[key] = v; }, value);
     }
     Trace::Emit("analytics", {{"name", name}, {"params", p}});
-    if (file_.empty() || failed_) return false;
+    if (file_.empty()) return false;
     const std::string line =
         nlohmann::ordered_json{{"name", name}, {"params", p}}.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
         "\n";
     std::string error;
-    if (AppendLine(file_, line, error)) return true;
-    // Said once; the events go on reaching the trace.
-    failed_ = true;
-    Log::Error("Analytics record " + file_.string() + " cannot be written (" + error + "); events are not recorded.");
+    if (AppendLine(file_, line, error)) {
+        if (!said_.empty()) Log::Info("Analytics record " + file_.string() + " written again.");
+        said_.clear();
+        return true;
+    }
+    // Said once per reason while it lasts; the events go on reaching the trace.
+    if (said_.insert(error).second) {
+        Log::Error("Analytics record " + file_.string() + " cannot be written (" + error +
+                   "); events are not recorded until it can be.");
+    }
     return false;
 }
 

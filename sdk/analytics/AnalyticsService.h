@@ -4,6 +4,7 @@
 // an "analytics" trace event. Parameters keep the order in which they were added.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -20,15 +21,16 @@ public:
 
     // Where the record file goes; without a folder events reach the trace only.
     void Open(const std::filesystem::path& dataDir);
-    // Records one event; returns whether it was written to the record file. The record must
-    // be a regular file: when it cannot be written (a FIFO or a device in its place, a full
-    // disk) one error is logged and no more events go to it until the next Open.
+    // Records one event; returns whether it was written to the record file. The record is a
+    // regular file of the data folder: a link, FIFO or device in its place is moved aside
+    // (DataFile). When it cannot be written (a full disk) one error is logged per reason and
+    // the line is not kept in part; the next event tries again.
     bool LogEvent(const std::string& name, const Params& params);
     const std::filesystem::path& RecordPath() const { return file_; }
 
 private:
     std::filesystem::path file_;
-    bool failed_ = false;
+    std::set<std::string> said_;  // the reasons of failed writes logged since the last that worked
 };
 
 }  // namespace analytics

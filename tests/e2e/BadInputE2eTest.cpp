@@ -233,10 +233,12 @@ TEST_F(BadInput, DataFolderFilesAreMessagesNeverCrashesOrHangs) {
         {"a FIFO in the analytics record's place (appending would wait for a reader)",
          [](BadInput& t) { ASSERT_EQ(::mkfifo((t.data / "analytics.jsonl").c_str(), 0644), 0); },
          kPlayToAClear,
-         {"analytics.jsonl cannot be written (it is not a regular file); events are not recorded."},
+         {"analytics.jsonl was a FIFO, not a regular file; it was moved to"},
          [](BadInput& t, const Outcome& run) {
              EXPECT_EQ(run.Count("analytics", "name", "gameClear"), 1);  // the game played on
-             EXPECT_TRUE(fs::is_fifo(t.data / "analytics.jsonl"));
+             EXPECT_TRUE(fs::is_fifo(t.data / "analytics.jsonl.unreadable"));  // the player's FIFO is kept
+             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(t.data / "analytics.jsonl")));
+             EXPECT_NE(ReadFile(t.data / "analytics.jsonl").find("\"gameClear\""), std::string::npos);
          }},
     };
     RunCases(*this, cases);

@@ -32,7 +32,10 @@ struct E2e : e2e::ScratchTest {
 
     // Runs depthrun headless with the given extra arguments and a trace file.
     RunResult Depthrun(const std::string& args) {
-        const std::string cmd = Quote(DEPTHRUN_BINARY) + " --headless --seed 1 --trace " + Quote((dir / "trace.jsonl").string()) + " " + args;
+        // A run without --data-dir gets a per-user folder of the test's own: not the machine's
+        // (whose lock another test's run may hold at the same moment).
+        const std::string cmd = "XDG_DATA_HOME=" + Quote((dir / "home").string()) + " " + Quote(DEPTHRUN_BINARY) +
+                                " --headless --seed 1 --trace " + Quote((dir / "trace.jsonl").string()) + " " + args;
         return e2e::Run(cmd, dir / "trace.jsonl", dir / "stderr.txt");
     }
     std::string Script(const std::string& name) { return "--script " + Quote(std::string(DEPTHRUN_E2E_DIR) + "/" + name); }

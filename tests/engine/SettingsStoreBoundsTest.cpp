@@ -61,3 +61,38 @@ TEST(SettingsStoreBounds, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) 
 }
 
 }  // namespace
+
+namespace {
+
+// What a store of `text` is written as, read and saved by the store.
+std::string Rewritten(const std::string& text) {
+    SettingsStore store;
+    EXPECT_TRUE(store.LoadFromText(text));
+    return store.ToText();
+}
+
+TEST(SettingsStoreBounds, WhatTheStoreWritesOfAStoreItReadAtTheBoundReadsBack) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::string numbers = R"({"n":[)";
+    while (numbers.size() < SettingsStore::kMaxFileBytes - 16) numbers += "12,";
+    numbers += "1]}";
+    const std::string pad(SettingsStore::kMaxFileBytes - 9, 'x');
+    const Case cases[] = {
+        {"a compact store of many small numbers (indented, it tripled)", numbers},
+        {"a store of exactly 1 MB, spaced as a person writes it", "{\"p\": \"" + pad + "\"}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.text.size(), SettingsStore::kMaxFileBytes);
+        const std::string written = Rewritten(c.text);
+        EXPECT_LE(written.size(), SettingsStore::kMaxFileBytes);
+        SettingsStore again;
+        std::string error;
+        EXPECT_TRUE(again.LoadFromText(written, &error)) << error;
+    }
+}
+
+}  // namespace

@@ -98,10 +98,10 @@ TEST_F(StoreFixture, WithoutAFolderTheStoreLivesInMemory) {
 }
 
 TEST_F(StoreFixture, ASaveThatCannotWriteReportsIt) {
-    fs::create_directories(dir / "settings.json.tmp");  // a folder where the temporary file should go
     SettingsStore& store = SettingsStore::Instance();
     LogCapture log;
     store.Open(dir);
+    fs::create_directories(dir / "settings.json" / "x");  // a folder where the store should go
     store.SetInt("x", 1);
     EXPECT_FALSE(store.Save());
     EXPECT_GE(log.CountAtLeast(LogSeverity::Error), 1);
@@ -120,11 +120,13 @@ TEST_F(StoreFixture, TheAfterSaveHookSeesTheNewFileAndOnlyAfterASaveThatWorked) 
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], store.ToText());
 
-    fs::create_directories(dir / "settings.json.tmp");
+    fs::remove(dir / "settings.json");
+    fs::create_directories(dir / "settings.json" / "x");
     LogCapture log;
     store.SetInt("x", 2);
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(seen.size(), 1u);
+    fs::remove_all(dir / "settings.json");
 
     store.Open("");  // in memory only: nothing to hand on
     EXPECT_TRUE(store.Save());
@@ -160,4 +162,86 @@ TEST_F(StoreFixture, OnlyWritesThatChangeSomethingLeaveUnsavedChanges) {
     }
     store.Open(dir);  // what was read back is not a change
     EXPECT_FALSE(store.HasUnsavedChanges());
+}
+
+TEST_F(StoreFixture, ASaveMergesTheFilesProgressByTheRules) {
+    using Merge = SettingsStore::Merge;
+    struct Case {
+        const char* what;
+        const char* mine;  // this store's content
+        const char* file;  // what another writer left in the file meanwhile
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"upward: the file's higher level stays", R"({"up":3})", R"({"up":11})", R"({"up":11})"},
+        {"upward: a higher own level is written", R"({"up":12})", R"({"up":11})", R"({"up":12})"},
+        {"downward: the file's better time stays", R"({"best_7":900})", R"({"best_7":500})", R"({"best_7":500})"},
+        {"downward: a better own time is written", R"({"best_7":400})", R"({"best_7":500})", R"({"best_7":400})"},
+        {"a key only in the file is taken", R"({})", R"({"up":4,"best_2":7})", R"({"best_2":7,"up":4})"},
+        {"a file's value out of its range is not", R"({"up":2})", R"({"up":2147483647,"best_2":0})", R"({"up":2})"},
+        {"a file's value that is no integer is not", R"({"up":2})", R"({"up":"9","best_2":1.5})", R"({"up":2})"},
+        {"an own value that is no integer yields", R"({"up":"x"})", R"({"up":5})", R"({"up":5})"},
+        {"the rest: the last writer wins", R"({"level":2,"points":10})", R"({"level":9,"other":1})",
+         R"({"level":2,"points":10})"},
+        {"a damaged file merges nothing", R"({"up":2})", R"({"up":9)", R"({"up":2})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineContext::Reset();
+        SettingsStore& store = SettingsStore::Instance();
+        store.SetMergeRule("up", Merge::Max, 1, 20);
+        store.SetMergeRule("best_*", Merge::Min, 1, 1000);
+        store.SetMergeRule("level", Merge::LastWins);
+        store.Open(dir);
+        ASSERT_TRUE(store.LoadFromText(c.mine));
+        WriteFile(c.file);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(store.ToText(), std::string(c.saved) + "\n");
+        std::ifstream in(dir / SettingsStore::kFileName);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  std::string(c.saved) + "\n");
+    }
+}
+
+TEST_F(StoreFixture, AFailedSaveIsTriedAgainAfterASecondAndSaidOnceUntilItLands) {
+    SettingsStore& store = SettingsStore::Instance();
+    store.Open(dir);
+    fs::create_directories(dir / "settings.json" / "x");  // a folder where the store should go
+    LogCapture log;
+    store.SetInt("x", 1);
+    store.AutoSave(10.0);
+    EXPECT_EQ(store.State(), SettingsStore::Keeping::Failing);
+    store.SetInt("x", 2);
+    store.AutoSave(10.5);  // a change, but too soon after the failure: not tried
+    store.AutoSave(11.0);  // tried, fails the same way: not said again
+    EXPECT_EQ(log.CountAtLeast(LogSeverity::Error), 1);
+    fs::remove_all(dir / "settings.json");
+    store.AutoSave(11.9);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    store.AutoSave(12.0);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(store.State(), SettingsStore::Keeping::Saved);
+    EXPECT_EQ(log.CountAtLeast(LogSeverity::Error), 1);
+}
+
+TEST_F(StoreFixture, ASecondStoreOnTheFolderReadsItButNeverWritesIt) {
+    WriteFile(R"({"unlocked_level":7})");
+    SettingsStore first;
+    first.Open(dir);
+    ASSERT_EQ(first.State(), SettingsStore::Keeping::Saved);
+    SettingsStore second;
+    LogCapture log;
+    second.Open(dir);
+    EXPECT_EQ(second.State(), SettingsStore::Keeping::OtherCopy);
+    EXPECT_EQ(second.GetInt("unlocked_level"), 7);
+    EXPECT_EQ(log.CountAtLeast(LogSeverity::Warning), 1);
+    second.SetInt("unlocked_level", 1);
+    EXPECT_FALSE(second.Save());
+    second.AutoSave(100.0);
+    std::ifstream in(dir / SettingsStore::kFileName);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), R"({"unlocked_level":7})");
+    first.Open("");  // the first lets go: a new store is the writer
+    SettingsStore third;
+    third.Open(dir);
+    EXPECT_EQ(third.State(), SettingsStore::Keeping::Saved);
 }

@@ -53,7 +53,7 @@ TEST(SaveManagerClamp, StoredValuesComeIntoTheirRangesWithOneWarningEach) {
             EXPECT_EQ(log.Entries()[0].severity, LogSeverity::Warning);
             EXPECT_NE(log.Entries()[0].text.find(c.key), std::string::npos) << log.Entries()[0].text;
         }
-        EXPECT_EQ(store.ToText(), "{\n  \"" + std::string(c.key) + "\": " + c.after + "\n}\n");
+        EXPECT_EQ(store.ToText(), "{\"" + std::string(c.key) + "\":" + c.after + "}\n");
     }
 }
 

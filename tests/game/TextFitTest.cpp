@@ -158,6 +158,16 @@ TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
                 game.Frames(1);
                 ExpectFits(hint, "play hint " + std::to_string(id));
             }
+
+            // The notices that progress is not kept, in the notice's strip.
+            Obj("Canvas/SaveNotice/SaveNoticeText").SetActive(true);
+            Text& notice = *Obj("Canvas/SaveNotice/SaveNoticeText/Label").GetComponent<Text>();
+            for (const int id : {LocalizationManager::SAVE_FAILING, LocalizationManager::SAVE_NOT_PERMITTED,
+                                 LocalizationManager::SAVE_OTHER_COPY, LocalizationManager::SAVE_NO_FOLDER}) {
+                notice.text = LocalizationManager::Instance().GetText(id);
+                game.Frames(1);
+                ExpectFits(notice, "save notice " + std::to_string(id));
+            }
         }
     }
     SystemLanguage::SetOverride("");

@@ -6,12 +6,15 @@
 #include <emscripten.h>
 #endif
 
-std::string SdlPlatform::PrefPath() {
+std::string SdlPlatform::PrefPath([[maybe_unused]] std::string* error) {
 #ifdef __EMSCRIPTEN__
     return "/data";  // web/pre.js mounts it
 #else
     char* path = SDL_GetPrefPath("DepthRun", "depthrun");
-    if (!path) return "";
+    if (!path) {
+        if (error) *error = SDL_GetError();
+        return "";
+    }
     std::string result(path);
     SDL_free(path);
     return result;

@@ -5,9 +5,10 @@
 
 class SdlPlatform {
 public:
-    // SDL's per-user data folder for the game ("" when SDL cannot tell). In the browser, the
+    // SDL's per-user data folder for the game ("" when SDL cannot tell, `error` then says why:
+    // no HOME, a folder it cannot make). In the browser, the
     // folder that the page keeps in IndexedDB (mounted before the game starts).
-    static std::string PrefPath();
+    static std::string PrefPath(std::string* error = nullptr);
     // Hands the data folder on to lasting storage after a save: the browser's IndexedDB.
     // Nothing to do on the desktop, where files last by themselves.
     static void PersistData();
