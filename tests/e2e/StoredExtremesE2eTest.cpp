@@ -91,6 +91,8 @@ TEST_F(StoredExtremes, EveryStoredKeyAtEveryExtremeReadsInRangeAndTheGamePlays) 
     const char* const values[] = {
         // The ends of the int range and the values beside 0.
         "-2147483648", "-2147483647", "-1", "0", "1", "2147483646", "2147483647",
+        // The records' own bounds (100 hours, 9999 deaths), shown on stage select.
+        "9999", "360000000",
         // Beyond 32 bits, signed and unsigned.
         "2147483648", "-2147483649", "9223372036854775807", "-9223372036854775808", "18446744073709551615",
         // Fractions, and numbers far out of every range.
