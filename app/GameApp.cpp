@@ -147,6 +147,9 @@ int GameApp::Run() {
 
 int GameApp::Start() {
     std::string error;
+    // A reader that goes away (a closed trace pipe) is a failed write the writer reports, not
+    // the end of the game.
+    std::signal(SIGPIPE, SIG_IGN);
     // The trace starts first, so that it also shows what setting up reports.
     trace_ = std::make_unique<TraceWriter>();
     if (!options_.trace.empty()) {
@@ -202,8 +205,9 @@ int GameApp::RunLoop() {
     session_ = std::move(session);
     AddFrameHooks(*session_);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // A closed terminal (SIGHUP) ends the run as Ctrl-C and a kill do: saved, with the trace's
+    // tail and its end.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, OnSignal);
     FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
     GameScenes::RegisterAll();
     SceneManager::Instance().LoadScene(GameScenes::FIRST_SCENE);

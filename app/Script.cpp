@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "game/flow/GameController.h"
 
 namespace {
@@ -39,6 +40,10 @@ constexpr CommandEntry kCommands[] = {
 // Farther than this from the screen a position means nothing, and the game's arithmetic
 // on it (world points, physics queries) would leave the range of its numbers.
 constexpr double kMaxPixels = 1e6;
+// A wait, or an until's timeout, is bounded as --max-seconds is, so that no line of a script
+// holds a run for ever; frames as many as that.
+constexpr double kMaxSeconds = Options::kMaxSeconds;
+constexpr double kMaxFrames = 1e9;
 
 bool ToNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -78,12 +83,14 @@ std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptComman
         case Args::None:
             return count(0, 0) ? "" : "takes no arguments";
         case Args::Seconds:
-            return count(1, 1) && ToNumber(a[0], c.number) && c.number >= 0 ? "" : "needs seconds >= 0";
+            return count(1, 1) && ToNumber(a[0], c.number) && c.number >= 0 && c.number <= kMaxSeconds
+                       ? ""
+                       : "needs seconds from 0 to 1000000000";
         case Args::Count:
         case Args::Integer:
             if (!count(1, 1) || !ToNumber(a[0], c.number) || c.number != std::floor(c.number) ||
-                (shape == Args::Count && c.number < 0)) {
-                return shape == Args::Count ? "needs a whole number >= 0" : "needs a whole number";
+                (shape == Args::Count && (c.number < 0 || c.number > kMaxFrames))) {
+                return shape == Args::Count ? "needs a whole number from 0 to 1000000000" : "needs a whole number";
             }
             return "";
         case Args::Point: {
@@ -106,10 +113,11 @@ std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptComman
             c.name = a[0];
             if (a.size() == 1) return "";
             if (shape == Args::PhaseUntil && a.size() == 3 && a[1] == "timeout" && ToNumber(a[2], c.timeout) &&
-                c.timeout > 0) {
+                c.timeout > 0 && c.timeout <= kMaxSeconds) {
                 return "";
             }
-            return shape == Args::PhaseUntil ? "the only option is 'timeout S' with S > 0" : "takes one phase";
+            return shape == Args::PhaseUntil ? "the only option is 'timeout S' with S above 0 and at most 1000000000"
+                                             : "takes one phase";
         case Args::Window:
             if (!count(2, 2) || (a[1] != "open" && a[1] != "closed")) return "needs a window name and open or closed";
             c.name = a[0];

@@ -7,6 +7,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/render/Screenshot.h"
 #include "app/ScenePoints.h"
+#include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 
 namespace {
@@ -55,8 +56,8 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
         case ScriptOp::ExpectPhase: return Expect(c, PhaseText(), PhaseText() == c.name);
         case ScriptOp::ExpectLevel: return Expect(c, std::to_string(probe_.level()), probe_.level() == c.number);
         case ScriptOp::ExpectDepth: return Expect(c, std::to_string(probe_.depth()), probe_.depth() == c.number);
-        case ScriptOp::Click: return TapAt(c, ScenePoints::CentreOf(c.name));
-        case ScriptOp::TapPlayer: return TapAt(c, ScenePoints::Player());
+        case ScriptOp::Click: return TapAt(c, c.name, ScenePoints::CentreOf(c.name));
+        case ScriptOp::TapPlayer: return TapAt(c, Define::TAG_PLAYER, ScenePoints::Player());
         case ScriptOp::ExpectWindow: {
             const std::optional<bool> open = ScenePoints::IsWindowOpen(c.name);
             if (!open) {
@@ -71,9 +72,9 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
     return false;
 }
 
-bool ScriptRunner::TapAt(const ScriptCommand& c, std::optional<Vec2> at) {
+bool ScriptRunner::TapAt(const ScriptCommand& c, const std::string& what, std::optional<Vec2> at) {
     if (!at) {
-        Fail(c, "nothing called " + c.name + " is active on screen");
+        Fail(c, "nothing called " + what + " is active on screen");
         return false;
     }
     Input::QueueDown(*at);

@@ -30,7 +30,8 @@ private:
     // Runs the current command; false when it blocks for this frame.
     bool RunCommand(const ScriptCommand& c);
     bool Expect(const ScriptCommand& c, const std::string& found, bool ok);
-    bool TapAt(const ScriptCommand& c, std::optional<Vec2> at);
+    // Taps `at`; without a point the script fails, naming `what` it looked for.
+    bool TapAt(const ScriptCommand& c, const std::string& what, std::optional<Vec2> at);
     void Fail(const ScriptCommand& c, const std::string& what);
     std::string PhaseText() const;
 

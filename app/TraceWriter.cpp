@@ -1,6 +1,8 @@
 #include "app/TraceWriter.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -36,11 +38,23 @@ void TraceWriter::Install() {
         // A log line may quote a damaged resource: bytes that are not UTF-8 become U+FFFD
         // rather than failing the write (and the game with it).
         const std::string text = line.dump(-1, ' ', false, Trace::Fields::error_handler_t::replace) + "\n";
-        std::fwrite(text.data(), 1, text.size(), out_);
+        Write(text);
     });
     logSink_ = Log::AddSink([](LogSeverity severity, const std::string& text) {
         Trace::Emit("log", {{"severity", LogSeverityName(severity)}, {"text", text}});
     });
+}
+
+void TraceWriter::Write(const std::string& text) {
+    if (failed_) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::ferror(out_)) Stop(errno);
+}
+
+void TraceWriter::Stop(int cause) {
+    failed_ = true;
+    std::fprintf(stderr, "depthrun: the trace cannot be written (%s); it stops here and the game runs on.\n",
+                 cause ? std::strerror(cause) : "a short write");
 }
 
 void TraceWriter::Uninstall() {
@@ -48,6 +62,7 @@ void TraceWriter::Uninstall() {
     logSink_ = 0;
     if (out_) {
         Trace::ClearWriter();
-        std::fflush(out_);
+        errno = 0;
+        if (!failed_ && std::fflush(out_) != 0) Stop(errno);
     }
 }

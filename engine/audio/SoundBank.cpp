@@ -56,14 +56,18 @@ AudioClipHandle SoundBank::Load(const std::string& path) {
     int rate = 44100;
     std::vector<std::int16_t> samples;
     bool music = false;
-    std::optional<std::string> text = Resources::LoadText(path + ".sfx");
-    if (!text) {
-        text = Resources::LoadText(path + ".music");
+    std::string whyNot;
+    std::optional<std::string> text = Resources::LoadText(path + ".sfx", &whyNot);
+    if (!text && whyNot == Resources::kMissing) {
+        text = Resources::LoadText(path + ".music", &whyNot);
         music = true;
     }
-    if (!text) {
+    if (!text && whyNot == Resources::kMissing) {
         const std::filesystem::path file = Resources::Root() / path;
         Log::Error("Sound " + path + ": there is no " + file.string() + ".sfx or .music; it stays silent.");
+    } else if (!text) {
+        const std::filesystem::path file = Resources::ResolveText(path + (music ? ".music" : ".sfx"));
+        Log::Error("Sound " + file.string() + ": " + whyNot + "; it stays silent.");
     } else {
         const std::filesystem::path file = Resources::ResolveText(path + (music ? ".music" : ".sfx"));
         if (auto rendered = Render(*text, music, rate, file)) samples = std::move(*rendered);

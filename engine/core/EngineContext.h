@@ -133,7 +133,7 @@ struct EngineContext {
     std::string languageOverride;
     std::function<std::string()> languageSource;
     std::function<bool(const std::string&)> webLinkOpener;
-    std::string pendingScreenshot;
+    std::vector<std::string> pendingScreenshots;  // in the order asked
     bool noFontReported = false;  // Text reports a missing rasteriser once
     Trace::Writer traceWriter;
     AudioDevice* audioDevice = nullptr;  // not owned

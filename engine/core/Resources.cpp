@@ -20,26 +20,34 @@ void Resources::SetRoot(const std::filesystem::path& root) {
 const std::filesystem::path& Resources::Root() { return TheStore().root; }
 
 std::filesystem::path Resources::ResolveText(std::string_view path) {
+    std::filesystem::path firstThere;
     for (const char* ext : {".json", ".txt", ""}) {
         std::filesystem::path file = TheStore().root / (std::string(path) + ext);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        const std::filesystem::file_status status = std::filesystem::status(file, ec);
+        if (std::filesystem::is_regular_file(status)) return file;
+        if (std::filesystem::exists(status) && firstThere.empty()) firstThere = std::move(file);
     }
-    return {};
+    return firstThere;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view path) {
+std::optional<std::string> Resources::LoadText(std::string_view path, std::string* whyNot) {
     Store& store = TheStore();
     const std::string key(path);
     if (auto it = store.texts.find(key); it != store.texts.end()) return it->second;
     const std::filesystem::path file = ResolveText(path);
-    if (file.empty()) return std::nullopt;
-    BoundedFile::Result read = BoundedFile::Read(file, kMaxTextBytes);
+    BoundedFile::Result read;
+    if (!file.empty()) read = BoundedFile::Read(file, kMaxTextBytes);
+    if (file.empty() || read.status == BoundedFile::Status::Missing) {
+        read.status = BoundedFile::Status::Missing;
+        read.reason = kMissing;
+    }
     if (read.status == BoundedFile::Status::TooLarge) {
         Log::Error("Resource " + file.string() + ": " + read.reason + "; it is not read.");
     }
-    if (read.status != BoundedFile::Status::Read) return std::nullopt;
-    return store.texts.emplace(key, std::move(read.text)).first->second;
+    if (read.status == BoundedFile::Status::Read) return store.texts.emplace(key, std::move(read.text)).first->second;
+    if (whyNot) *whyNot = read.reason;
+    return std::nullopt;
 }
 
 void Resources::RegisterTemplate(std::string path, ObjectTemplate tmpl) {

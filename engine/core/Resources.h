@@ -18,11 +18,15 @@ public:
 
     // The game's texts are a few kilobytes each; a bigger file is not read (an error says so).
     static constexpr std::size_t kMaxTextBytes = std::size_t{4} << 20;  // 4 MB
+    static constexpr const char* kMissing = "the file is missing";
 
-    // The text of a resource, or nothing when no file exists for the path (or it is larger
-    // than kMaxTextBytes, or it cannot be read).
-    static std::optional<std::string> LoadText(std::string_view path);
-    // The file a text resource path resolves to (empty when none exists).
+    // The text of a resource, or nothing when no file exists for the path, or it is larger
+    // than kMaxTextBytes, or it is not a regular file (a FIFO or a device: found without
+    // waiting on it), or it cannot be read. `whyNot`, when given, then says which:
+    // kMissing, "it is a FIFO, not a regular file", "it is larger than 4 MB", ...
+    static std::optional<std::string> LoadText(std::string_view path, std::string* whyNot = nullptr);
+    // The file a text resource path resolves to: the first candidate that is a regular file,
+    // else the first that is there at all; empty when none is.
     static std::filesystem::path ResolveText(std::string_view path);
 
     static void RegisterTemplate(std::string path, ObjectTemplate tmpl);

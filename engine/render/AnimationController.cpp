@@ -188,8 +188,8 @@ std::shared_ptr<const AnimationController> AnimationController::Load(const std::
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::string resource = path + ".anim";
-    const std::optional<std::string> text = Resources::LoadText(resource);
-    std::string error = "the file is missing";
+    std::string error;
+    const std::optional<std::string> text = Resources::LoadText(resource, &error);
     std::optional<AnimationController> parsed = text ? Parse(*text, error) : std::nullopt;
     if (!parsed) {
         const std::filesystem::path file = text ? Resources::ResolveText(resource) : Resources::Root() / resource;

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string& Pending() { return EngineContext::Current().pendingScreenshot; }
+std::vector<std::string>& Pending() { return EngineContext::Current().pendingScreenshots; }
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -67,19 +67,20 @@ std::vector<std::uint8_t> ZlibStored(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-void Screenshot::Request(const std::string& path) { Pending() = path; }
+void Screenshot::Request(const std::string& path) { Pending().push_back(path); }
 bool Screenshot::IsRequested() { return !Pending().empty(); }
+void Screenshot::Cancel() { Pending().clear(); }
 
 void Screenshot::CaptureIfRequested(RenderDevice& device) {
     if (Pending().empty()) return;
-    const std::string path = Pending();
+    const std::vector<std::string> paths = std::move(Pending());
     Pending().clear();
     Image image;
     if (!device.ReadPixels(image)) {
-        Log::Error("Screenshot " + path + ": the screen cannot be read.");
+        for (const std::string& path : paths) Log::Error("Screenshot " + path + ": the screen cannot be read.");
         return;
     }
-    WritePng(image, path);
+    for (const std::string& path : paths) WritePng(image, path);
 }
 
 bool Screenshot::WritePng(const Image& image, const std::string& path) {

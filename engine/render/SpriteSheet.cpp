@@ -168,10 +168,9 @@ std::shared_ptr<const SpriteSheet> SpriteSheets::Load(const std::string& path) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::filesystem::path file = Resources::Root() / (path + ".sprite");
-    const auto text = Resources::LoadText(path + ".sprite");
     std::string error;
+    const auto text = Resources::LoadText(path + ".sprite", &error);
     std::optional<SpriteSheet> sheet = text ? SpriteSheet::Parse(*text, path, error) : std::nullopt;
-    if (!text) error = "the file is missing";
     std::shared_ptr<const SpriteSheet> result;
     if (sheet) {
         result = std::make_shared<const SpriteSheet>(std::move(*sheet));

@@ -67,9 +67,9 @@ bool SaveManager::IsShowedHelp() const { return _Store().GetInt(KEY_IS_SHOWED_HE
 void SaveManager::IsShowedHelp(bool value) { _Store().SetInt(KEY_IS_SHOWED_HELP, value ? 1 : 0); }
 bool SaveManager::IsShowedHelp2() const { return _Store().GetInt(KEY_IS_SHOWED_HELP2, 0) == 1; }
 void SaveManager::IsShowedHelp2(bool value) { _Store().SetInt(KEY_IS_SHOWED_HELP2, value ? 1 : 0); }
-int SaveManager::CurrentLevel() const { return _Store().GetInt(KEY_CURRENT_LEVEL, 1); }
+int SaveManager::CurrentLevel() const { return std::clamp(_Store().GetInt(KEY_CURRENT_LEVEL, 1), 1, MAX_LEVEL); }
 void SaveManager::CurrentLevel(int value) { _Store().SetInt(KEY_CURRENT_LEVEL, value); }
-int SaveManager::UnlockedLevel() const { return _Store().GetInt(KEY_UNLOCKED_LEVEL, 1); }
+int SaveManager::UnlockedLevel() const { return std::clamp(_Store().GetInt(KEY_UNLOCKED_LEVEL, 1), 1, MAX_LEVEL); }
 void SaveManager::UnlockedLevel(int value) { _Store().SetInt(KEY_UNLOCKED_LEVEL, value); }
 int SaveManager::AdPoint() const {
     return std::clamp(_Store().GetInt(KEY_AD_POINT, ad_points::SHOW_INTERSTITIAL_AD_POINT), 0, MAX_AD_POINT);
@@ -99,6 +99,10 @@ void SaveManager::TotalDeaths(int value) { _Store().SetInt(KEY_TOTAL_DEATHS, std
 
 void SaveManager::ClampStoredValues() {
     SettingsStore& store = _Store();
+    for (const char* level : {KEY_CURRENT_LEVEL, KEY_UNLOCKED_LEVEL}) {
+        FixStored(store, level, "is not within 1 to " + std::to_string(MAX_LEVEL),
+                  [](int v) { return std::clamp(v, 1, MAX_LEVEL); });
+    }
     FixStored(store, KEY_AD_POINT, "is not within 0 to " + std::to_string(MAX_AD_POINT),
               [](int v) { return std::clamp(v, 0, MAX_AD_POINT); });
     for (const char* flag : {KEY_IS_SHOWED_HELP, KEY_IS_SHOWED_HELP2}) {

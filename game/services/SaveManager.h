@@ -16,6 +16,9 @@ public:
     static constexpr const char* KEY_CURRENT_LEVEL = "current_level";
     static constexpr const char* KEY_UNLOCKED_LEVEL = "unlocked_level";
     static constexpr const char* KEY_AD_POINT = "add_point";
+    // The highest level a store may name: beyond any level table, and low enough that the
+    // stage key (level x 10000 + depth) and the start grid's columns stay within an int.
+    static constexpr int MAX_LEVEL = 9999;
     // The most ad points a store may hold: far more than play ever gathers between two
     // interstitials, and far enough below the int range for the game's sums on it.
     static constexpr int MAX_AD_POINT = 1000000;
@@ -40,9 +43,12 @@ public:
     void IsShowedHelp(bool value);
     bool IsShowedHelp2() const;
     void IsShowedHelp2(bool value);
-    int CurrentLevel() const;  // default 1
+    // Every getter returns a value within its range, whatever the store holds, so that
+    // nothing computes with a stored extreme (the game controller then fits the levels to
+    // the tables).
+    int CurrentLevel() const;  // default 1; 1 … MAX_LEVEL
     void CurrentLevel(int value);
-    int UnlockedLevel() const;  // default 1
+    int UnlockedLevel() const;  // default 1; 1 … MAX_LEVEL
     void UnlockedLevel(int value);
     int AdPoint() const;  // default 1000, the cost of one interstitial; 0 … MAX_AD_POINT
     void AdPoint(int value);  // kept within 0 … MAX_AD_POINT
@@ -61,12 +67,12 @@ public:
     void HintSteerCount(int value);  // kept within 0 … HINT_LEARNED_COUNT
 
     // Brings the stored values this class owns into their ranges, right after the store is
-    // opened and before anything computes with them: add_point into 0 … MAX_AD_POINT, a help
-    // flag other than 0 or 1 to 0 (what it reads as), a hint count into
-    // 0 … HINT_LEARNED_COUNT, a negative total to 0, and a level's record with a part absent or
-    // out of range (levels 1 … MAX_RECORD_LEVEL) to no record, both keys removed. Each value
-    // (each record) changed logs one warning.
-    // (The levels are the game controller's to check against the tables.)
+    // opened and before anything computes with them: the levels into 1 … MAX_LEVEL, add_point
+    // into 0 … MAX_AD_POINT, a help flag other than 0 or 1 to 0 (what it reads as), a hint
+    // count into 0 … HINT_LEARNED_COUNT, a negative total to 0, and a level's record with a
+    // part absent or out of range (levels 1 … MAX_RECORD_LEVEL) to no record, both keys
+    // removed. Each value (each record) changed logs one warning.
+    // (Fitting the levels to the tables is the game controller's.)
     void ClampStoredValues();
 
     // Writes the store to persistent storage.

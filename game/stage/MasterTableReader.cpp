@@ -34,8 +34,10 @@ int ReadMember(const nlohmann::json& line, const char* name, const std::string& 
 std::string KeyText(int key) { return std::to_string(key); }
 
 std::string LoadResourceText(const std::string& path) {
-    auto text = Resources::LoadText(path);
-    if (!text) throw MasterDataError(path + ": the file is missing from " + Resources::Root().string());
+    std::string whyNot;
+    auto text = Resources::LoadText(path, &whyNot);
+    if (!text && whyNot == Resources::kMissing) whyNot += " from " + Resources::Root().string();
+    if (!text) throw MasterDataError(path + ": " + whyNot);
     return std::move(*text);
 }
 

@@ -1,5 +1,6 @@
 #include "game/stage/StageManager.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -39,7 +40,9 @@ bool StageManager::GridPos(int category, int column, Vec2& out) {
     const auto& rows = START_Y_POS_DIC();
     const auto row = rows.find(category);
     if (row == rows.end()) return false;
-    out = {START_X_POS_BASE + START_X_POS_PER * static_cast<float>(column - 1), row->second};
+    // In 64 bits: a column at the end of the int range has no neighbour to its left.
+    const long long fromFirst = static_cast<long long>(column) - 1;
+    out = {START_X_POS_BASE + START_X_POS_PER * static_cast<float>(fromFirst), row->second};
     return true;
 }
 
@@ -47,9 +50,10 @@ Vec2 StageManager::GetStartPos(int level, int depth) const {
     Vec2 levelStart;
     GridPos(START, level, levelStart);
     if (depth == 0) return levelStart;
-    const int key = level * 10000 + depth;
+    // In 64 bits: a key beyond the int range has no line.
+    const long long key = static_cast<long long>(level) * 10000 + depth;
     const auto& dic = StageDataMaster::Dic();
-    const auto it = dic.find(key);
+    const auto it = key < INT_MIN || key > INT_MAX ? dic.end() : dic.find(static_cast<int>(key));
     Vec2 pos;
     if (it == dic.end()) {
         Log::Error(StageDataMaster::ResourcePath() + ": no line for key " + std::to_string(key) + ".");

@@ -23,11 +23,12 @@ StagePieceLibrary::StagePieceLibrary() {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         const std::string path = "Stages/" + file.filename().string();
-        const auto text = Resources::LoadText(path);
+        std::string whyNot;
+        const auto text = Resources::LoadText(path, &whyNot);
         std::string error;
         auto piece = text ? StagePiece::Parse(*text, error) : std::nullopt;
         if (!piece) {
-            errors_.push_back(path + ": " + (text ? error : "cannot be read"));
+            errors_.push_back(path + ": " + (text ? error : "cannot be read (" + whyNot + ")"));
             continue;
         }
         const auto key = std::make_pair(piece->category(), piece->number());

@@ -36,9 +36,13 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
     };
     const Case cases[] = {
         {"wait 1\njump 3\n", "2: unknown command 'jump'"},
-        {"wait\n", "1: wait needs seconds >= 0 (wait S)"},
-        {"wait -1\n", "1: wait needs seconds >= 0"},
-        {"frames 2.5\n", "1: frames needs a whole number >= 0"},
+        {"wait\n", "1: wait needs seconds from 0 to 1000000000 (wait S)"},
+        {"wait -1\n", "1: wait needs seconds from 0 to 1000000000"},
+        {"wait 1e308\n", "1: wait needs seconds from 0 to 1000000000"},  // bounded as --max-seconds is
+        {"wait 1000000000.5\n", "1: wait needs seconds from 0 to 1000000000"},
+        {"frames 2.5\n", "1: frames needs a whole number from 0 to 1000000000"},
+        {"frames 1e308\n", "1: frames needs a whole number from 0 to 1000000000"},
+        {"frames 1000000001\n", "1: frames needs a whole number from 0 to 1000000000"},
         {"down 10\n", "1: down needs X Y in pixels"},
         {"tap a b\n", "1: tap needs X Y in pixels"},
         {"tap 1e39 400\n", "1: tap needs X Y in pixels"},  // beyond a float: the pointer at infinity
@@ -47,6 +51,7 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
         {"until phase PLAYING\n", "1: until phase needs a phase"},
         {"until phase PLAY after 3\n", "1: until phase the only option is 'timeout S'"},
         {"until phase PLAY timeout 0\n", "1: until phase the only option is 'timeout S'"},
+        {"until phase PLAY timeout 1e10\n", "1: until phase the only option is 'timeout S' with S above 0 and at most"},
         {"expect level\n", "1: expect level needs a whole number"},
         {"expect colour red\n", "1: unknown command 'expect'"},
         {"\n\nexpect window help ajar\n", "3: expect window needs a window name and open or closed"},
@@ -57,6 +62,15 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
         EXPECT_FALSE(ScriptParser::Parse(c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
     }
+}
+
+TEST(ScriptParser, TakesTimesUpToTheBoundOfMaxSeconds) {
+    std::string error;
+    const auto script = ScriptParser::Parse("wait 1000000000\nframes 1e9\nuntil phase PLAY timeout 1e9\nwait 0\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_DOUBLE_EQ(script->commands[0].number, 1e9);
+    EXPECT_DOUBLE_EQ(script->commands[1].number, 1e9);
+    EXPECT_DOUBLE_EQ(script->commands[2].timeout, 1e9);
 }
 
 TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {

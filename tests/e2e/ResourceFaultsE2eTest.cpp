@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eRun.h"
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,43 @@ TEST_F(ResourceFaults, ATruncatedTableStopsAtStartUpWithOneMessage) {
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_EQ(run.err, c.message);
         EXPECT_TRUE(run.trace.empty());
+    }
+}
+
+TEST_F(ResourceFaults, AResourceThatIsNotARegularFileIsSaidSoWithoutWaitingOnIt) {
+    // Opening a FIFO to read would wait for a writer; the game looks at it without waiting.
+    struct Case {
+        const char* file;  // under the resources
+        bool fifo;         // else a link to /dev/null, a device
+        int exitCode;
+        const char* message;  // standard error's first line (exit 3), or the one error logged
+    };
+    const Case cases[] = {
+        {"Masters/stage_info.json", true, 3, "depthrun: Masters/stage_info: it is a FIFO, not a regular file"},
+        {"Masters/stage_data.json", false, 3, "depthrun: Masters/stage_data: it is a device, not a regular file"},
+        {"Sprites/items.sprite", true, 0, "items.sprite: it is a FIFO, not a regular file; drawing a placeholder."},
+        {"Sounds/se_002.sfx", false, 0, "se_002.sfx: it is a device, not a regular file; it stays silent."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(resources);
+        fs::copy(DEPTHRUN_RESOURCE_DIR, resources, fs::copy_options::recursive);
+        const fs::path file = resources / c.file;
+        fs::remove(file);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        } else {
+            fs::create_symlink("/dev/null", file);
+        }
+        const RunResult run = Depthrun("--max-seconds 1", "timeout -s KILL 60");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(run.err, std::string(c.message) + "\n");
+            continue;
+        }
+        const std::vector<std::string> errors = run.Logged("error");
+        ASSERT_EQ(errors.size(), 1u) << run.err;
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
     }
 }
 

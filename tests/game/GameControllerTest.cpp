@@ -3,6 +3,8 @@
 #include "game/flow/GameController.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <unistd.h>
 
 #include <filesystem>
@@ -250,9 +252,12 @@ TEST(GameController, ASavedLevelIsClampedIntoTheUnlockedOnesWhichStayInTheTable)
     struct Case {
         int saved, unlocked, level, unlockedAfter, warnings;
     };
+    // A level below 1 already reads as 1 (the store's clamp warns of it when the store opens),
+    // and the ends of the int range come to the table's ends without overflowing on the way.
     const Case cases[] = {
-        {25, 3, 3, 3, 1}, {99, 3, 3, 3, 1}, {40, 30, 20, 20, 1}, {0, 4, 1, 4, 1},
-        {-7, 1, 1, 1, 1}, {5, -2, 1, 1, 1}, {2, 5, 2, 5, 0},     {20, 20, 20, 20, 0},
+        {25, 3, 3, 3, 1},      {99, 3, 3, 3, 1}, {40, 30, 20, 20, 1},           {0, 4, 1, 4, 0},
+        {-7, 1, 1, 1, 0},      {5, -2, 1, 1, 1}, {2, 5, 2, 5, 0},               {20, 20, 20, 20, 0},
+        {INT_MIN, 3, 1, 3, 0}, {3, INT_MIN, 1, 1, 1}, {INT_MAX, INT_MAX, 20, 20, 1}, {INT_MAX - 1, 7, 7, 7, 1},
     };
     for (const Case c : cases) {
         std::optional<LogCapture> capture;  // from the game's fresh engine on

@@ -33,7 +33,14 @@ TEST(SaveManagerClamp, StoredValuesComeIntoTheirRangesWithOneWarningEach) {
         {"is_showed_help", "1", "1", false},
         {"is_showed_help2", "2", "0", true},
         {"is_showed_help2", "0", "0", false},
-        {"current_level", "2147483647", "2147483647", false},  // the game controller's to check
+        // Levels into 1 ... MAX_LEVEL; fitting them to the tables is the game controller's.
+        {"current_level", "2147483647", "9999", true},
+        {"current_level", "-2147483648", "1", true},
+        {"current_level", "9999", "9999", false},
+        {"current_level", "1", "1", false},
+        {"unlocked_level", "0", "1", true},
+        {"unlocked_level", "10000", "9999", true},
+        {"unlocked_level", "4294967296", "4294967296", false},  // beyond 32 bits: reads as the default
         {"hint_jump_count", "-4", "0", true},
         {"hint_jump_count", "99", "3", true},  // learned, counted no further
         {"hint_jump_count", "3", "3", false},

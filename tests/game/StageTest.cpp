@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,6 +137,27 @@ TEST_F(TablesFixture, AskingForALineThatIsNotThereIsLoggedNotUndefined) {
     EXPECT_EQ(StageManager::Instance().GetMaxContinue(9), 0);
     EXPECT_EQ(StageManager::Instance().GetStartPos(2, 5), Vec2(45, -89));
     EXPECT_EQ(log.CountAtLeast(LogSeverity::Error), 2);
+}
+
+TEST_F(TablesFixture, LevelsAtTheEndsOfTheIntRangeGiveAStartAndNoOverflow) {
+    // Their columns and stage keys leave 32 bits (the sanitizer build reports an overflow).
+    Write("stage_info", kInfo);
+    Write("stage_data", kData);
+    struct Case {
+        int level, depth;
+        float x;
+    };
+    const Case cases[] = {
+        {INT_MIN, 0, 18.0f + 27.0f * (static_cast<float>(INT_MIN) - 1.0f)},
+        {INT_MAX, 0, 18.0f + 27.0f * (static_cast<float>(INT_MAX) - 1.0f)},
+        {INT_MIN, 1, 18.0f + 27.0f * (static_cast<float>(INT_MIN) - 1.0f)},  // no line: the level's start
+        {INT_MAX, INT_MAX, 18.0f + 27.0f * (static_cast<float>(INT_MAX) - 1.0f)},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(StageManager::Instance().GetStartPos(c.level, c.depth), Vec2(c.x, -89)) << c.level << " " << c.depth;
+        EXPECT_EQ(log.CountAtLeast(LogSeverity::Error), c.depth == 0 ? 0 : 1) << c.level << " " << c.depth;
+    }
 }
 
 TEST(ShippedTables, PassTheCheckAndGrowFromTwoToTwentyFiveDepths) {

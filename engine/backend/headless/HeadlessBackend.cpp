@@ -32,7 +32,7 @@ void HeadlessBackend::Present(Scene* scene) {
     }
     if (!device_) {
         if (Screenshot::IsRequested()) Log::Error("Screenshot: this run cannot draw offscreen.");
-        Screenshot::Request("");
+        Screenshot::Cancel();
         return;
     }
     SceneDrawer::DrawFrame(scene, *device_);
