@@ -1,0 +1,589 @@
+// Several copies of the real game on one data folder at once, started, quitting and killed at
+// random moments, while a watcher reads the folder: what a player keeps must never be lost.
+//
+//   copies_stress DEPTHRUN RESOURCES WORKDIR SECONDS [SEED]
+//
+// The run is a series of "lives", each a fresh data folder and a few seconds of wall time. In a
+// life two to six copies (`--headless`, most with the bot playing, some idle on stage select)
+// start at random moments, each with its own seed, ad settings and fate: it quits on its own
+// (`--max-seconds`), or it is sent SIGKILL or SIGTERM at a random moment. Between and after
+// those events the watcher reads the folder, with read-only opens that follow no link:
+//  - settings.json, once it has been there, is never absent, never empty, always a whole JSON
+//    object, and nothing is moved aside as unreadable;
+//  - the progress in it never goes back: unlocked_level and the hint counts never drop,
+//    game_finished never goes from 1 to 0, and a level's best_time_ms_NN and best_deaths_NN
+//    never rise nor vanish;
+//  - every line of analytics.jsonl is whole JSON with a name, the file never shrinks, and no
+//    line is left cut once every copy has ended;
+//  - the store is never behind a clear that the record reports (the record is read first);
+//  - no copy logs an error (its trace, kept outside the data folder), nor ends by a signal
+//    it was not sent, nor refuses its command line.
+// All choices come from SEED; the moments are wall time, so two runs differ in what they meet.
+// Prints the counts; exits 1 on a fault.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kMaxCopies = 6;
+constexpr int kMaxExamplesPerKind = 3;
+// A copy still running this long after its SIGTERM gets a SIGKILL, so that no hang holds the run.
+constexpr std::chrono::seconds kTermGrace{10};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int LevelCount(const fs::path& resources) {
+    const Json table = Json::parse(ReadFile(resources / "Masters" / "stage_info.json"), nullptr, false);
+    if (table.is_discarded() || !table.contains("ary")) return 0;
+    int levels = 0;
+    for (const Json& row : table["ary"]) levels = std::max(levels, row.value("level", 0));
+    return levels;
+}
+
+// Faults by kind: every one counted, the first few of each kind kept to print.
+class Faults {
+public:
+    void Add(const std::string& kind, const std::string& where, const std::string& what) {
+        std::vector<std::string>& examples = byKind_[kind];
+        ++counts_[kind];
+        if (static_cast<int>(examples.size()) < kMaxExamplesPerKind) examples.push_back(where + ": " + what);
+    }
+    int Total() const {
+        int total = 0;
+        for (const auto& [kind, count] : counts_) total += count;
+        return total;
+    }
+    void Print() const {
+        for (const auto& [kind, count] : counts_) {
+            std::printf("  FAULT %s: %d\n", kind.c_str(), count);
+            for (const std::string& e : byKind_.at(kind)) std::printf("    %s\n", e.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, int> counts_;
+    std::map<std::string, std::vector<std::string>> byKind_;
+};
+
+// A file read once, read-only and without following a link or blocking on a FIFO.
+struct Snapshot {
+    int error = 0;  // errno of the open or the read; 0 when read
+    struct stat st {};
+    std::string text;
+};
+
+Snapshot ReadSnapshot(const fs::path& file, off_t from = 0) {
+    Snapshot s;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        s.error = errno;
+        return s;
+    }
+    if (::fstat(fd, &s.st) != 0) {
+        s.error = errno;
+    } else if (s.st.st_size > from) {
+        s.text.resize(static_cast<std::size_t>(s.st.st_size - from));
+        std::size_t got = 0;
+        while (got < s.text.size()) {
+            const ssize_t n = ::pread(fd, s.text.data() + got, s.text.size() - got, from + static_cast<off_t>(got));
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        s.text.resize(got);
+    }
+    ::close(fd);
+    return s;
+}
+
+bool SameVersion(const struct stat& a, const struct stat& b) {
+    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// What in a store is progress: values that a later store may only raise (or, for records, lower).
+struct Progress {
+    int unlocked = 0;
+    int finished = 0;
+    std::map<std::string, int> upward;    // hint counts
+    std::map<std::string, int> downward;  // best_time_ms_NN, best_deaths_NN
+};
+
+Progress ProgressOf(const Json& store) {
+    const auto number = [&store](const std::string& key) {
+        const auto it = store.find(key);
+        return it != store.end() && it->is_number_integer() ? std::optional<int>(it->get<int>()) : std::nullopt;
+    };
+    Progress p;
+    p.unlocked = number("unlocked_level").value_or(1);
+    p.finished = number("game_finished").value_or(0);
+    for (const char* key : {"hint_jump_count", "hint_steer_count"}) p.upward[key] = number(key).value_or(0);
+    for (auto it = store.begin(); it != store.end(); ++it) {
+        const bool record = it.key().rfind("best_time_ms_", 0) == 0 || it.key().rfind("best_deaths_", 0) == 0;
+        if (record && it->is_number_integer()) p.downward[it.key()] = it->get<int>();
+    }
+    return p;
+}
+
+// Reads one data folder over and over and keeps what it saw last, to compare the next look with.
+class FolderWatcher {
+public:
+    FolderWatcher(fs::path data, std::string life, int levels, Faults& faults)
+        : data_(std::move(data)), life_(std::move(life)), levels_(levels), faults_(faults) {}
+
+    // One look: the record first, then the store, then the folder's names.
+    void Look() {
+        ++looks_;
+        ReadRecord();
+        ReadStore();
+        ScanNames();
+    }
+    // The last look, once no copy runs: a cut last line of the record is a fault now.
+    void LookLast() {
+        Look();
+        if (!tail_.empty()) Fault("cut analytics line", "analytics.jsonl ends in a cut line: " + tail_.substr(0, 80));
+    }
+    long looks() const { return looks_; }
+    long storesRead() const { return storesRead_; }
+    long lines() const { return lines_; }
+    int clears() const { return clears_; }
+    int unlocked() const { return last_ ? last_->unlocked : 0; }
+    int leftovers() const;
+
+private:
+    void Fault(const std::string& kind, const std::string& what) { faults_.Add(kind, life_, what); }
+    void ReadRecord();
+    void ReadLine(const std::string& line);
+    void ReadStore();
+    void CompareProgress(const Progress& now);
+    void ScanNames();
+
+    fs::path data_;
+    std::string life_;
+    int levels_;
+    Faults& faults_;
+    long looks_ = 0;
+    long storesRead_ = 0;
+    long lines_ = 0;
+    int clears_ = 0;
+    int highestCleared_ = 0;
+    off_t recordRead_ = 0;  // bytes of analytics.jsonl taken as whole lines
+    std::string tail_;      // the bytes after the last newline at the last look
+    bool storeSeen_ = false;
+    struct stat storeVersion_ {};
+    std::optional<Progress> last_;
+    std::set<std::string> asideSeen_;
+};
+
+void FolderWatcher::ReadRecord() {
+    Snapshot s = ReadSnapshot(data_ / "analytics.jsonl", recordRead_);
+    if (s.error == ENOENT && recordRead_ == 0) return;
+    if (s.error != 0) {
+        Fault("analytics record unreadable", std::string("analytics.jsonl: ") + std::strerror(s.error));
+        return;
+    }
+    if (s.st.st_size < recordRead_) {
+        Fault("analytics record shrank", "analytics.jsonl went from " + std::to_string(recordRead_) + " to " +
+                                             std::to_string(s.st.st_size) + " bytes");
+        recordRead_ = 0;
+        tail_.clear();
+        return;
+    }
+    const std::size_t end = s.text.rfind('\n');
+    const std::size_t whole = end == std::string::npos ? 0 : end + 1;
+    std::istringstream lines(s.text.substr(0, whole));
+    for (std::string line; std::getline(lines, line);) ReadLine(line);
+    recordRead_ += static_cast<off_t>(whole);
+    tail_ = s.text.substr(whole);
+}
+
+void FolderWatcher::ReadLine(const std::string& line) {
+    ++lines_;
+    const Json event = Json::parse(line, nullptr, false);
+    if (event.is_discarded() || !event.is_object() || !event.contains("name")) {
+        Fault("analytics line not whole", "line " + std::to_string(lines_) + ": " + line.substr(0, 80));
+        return;
+    }
+    if (event.value("name", "") != "gameClear" || !event.contains("params") || !event["params"].is_object()) return;
+    ++clears_;
+    highestCleared_ = std::max(highestCleared_, event["params"].value("level", 0));
+}
+
+void FolderWatcher::ReadStore() {
+    Snapshot s = ReadSnapshot(data_ / "settings.json");
+    if (s.error == ENOENT) {
+        if (storeSeen_) Fault("store absent", "settings.json was there and is gone");
+        storeSeen_ = false;  // once per absence
+        return;
+    }
+    if (s.error != 0) {
+        Fault("store unreadable", std::string("settings.json: ") + std::strerror(s.error));
+        return;
+    }
+    if (storeSeen_ && SameVersion(s.st, storeVersion_)) return;  // nothing new since the last look
+    storeSeen_ = true;
+    storeVersion_ = s.st;
+    ++storesRead_;
+    if (s.text.empty()) {
+        Fault("store empty", "settings.json has 0 bytes");
+        return;
+    }
+    const Json store = Json::parse(s.text, nullptr, false);
+    if (store.is_discarded() || !store.is_object()) {
+        Fault("store not whole", "settings.json is not a whole JSON object (" + std::to_string(s.text.size()) + " bytes)");
+        return;
+    }
+    CompareProgress(ProgressOf(store));
+}
+
+void FolderWatcher::CompareProgress(const Progress& now) {
+    const auto was = [](const std::string& key, int from, int to) {
+        return key + " went from " + std::to_string(from) + " to " + std::to_string(to);
+    };
+    if (last_) {
+        if (now.unlocked < last_->unlocked) Fault("progress went back", was("unlocked_level", last_->unlocked, now.unlocked));
+        if (now.finished < last_->finished) Fault("progress went back", was("game_finished", last_->finished, now.finished));
+        for (const auto& [key, value] : last_->upward) {
+            if (now.upward.at(key) < value) Fault("progress went back", was(key, value, now.upward.at(key)));
+        }
+        for (const auto& [key, value] : last_->downward) {
+            const auto it = now.downward.find(key);
+            if (it == now.downward.end()) Fault("progress went back", key + " (" + std::to_string(value) + ") vanished");
+            else if (it->second > value) Fault("progress went back", was(key, value, it->second));
+        }
+    }
+    const int expected = std::min(highestCleared_ + 1, levels_);
+    if (highestCleared_ > 0 && now.unlocked < expected) {
+        Fault("store behind the record", "level " + std::to_string(highestCleared_) +
+                                             " is on record as cleared, yet the store unlocks only " +
+                                             std::to_string(now.unlocked));
+    }
+    if (highestCleared_ >= levels_ && now.finished != 1) {
+        Fault("store behind the record", "the last level is on record as cleared, yet game_finished is not 1");
+    }
+    last_ = now;  // each step back is counted once
+}
+
+void FolderWatcher::ScanNames() {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(data_, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.find("unreadable") == std::string::npos || !asideSeen_.insert(name).second) continue;
+        Fault("store moved aside", name);
+    }
+}
+
+// Files beside the store and the record (temporary files that a killed copy left, say).
+int FolderWatcher::leftovers() const {
+    int n = 0;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(data_, ec)) {
+        const std::string name = e.path().filename().string();
+        n += name != "settings.json" && name != "analytics.jsonl" && name.find("unreadable") == std::string::npos;
+    }
+    return n;
+}
+
+enum class Fate { Quit, Kill, Term };
+
+struct Copy {
+    int id = 0;
+    pid_t pid = -1;
+    bool bot = true;
+    Fate fate = Fate::Quit;
+    Clock::time_point signalAt;
+    bool signalled = false;
+    bool escalated = false;  // sent SIGKILL after its SIGTERM's grace
+    fs::path trace;
+};
+
+struct Counts {
+    int lives = 0;
+    int copies = 0;
+    int bots = 0;
+    int idle = 0;
+    int mostAtOnce = 0;
+    int killed = 0;
+    int terminated = 0;
+    int quit = 0;
+    int endedOtherwise = 0;  // ended on its own with a status other than 0, or before its signal
+    int escalated = 0;
+    long saves = 0;
+    int copiesThatSaved = 0;
+    long looks = 0;
+    long storesRead = 0;
+    long lines = 0;
+    int clears = 0;
+    int leftovers = 0;
+    int highestUnlocked = 0;
+};
+
+// Everything a life's copies are started with.
+struct Launch {
+    std::string life;  // "life-N", in messages
+    std::string depthrun;
+    fs::path resources;
+    fs::path data;
+    fs::path logs;
+};
+
+std::string DrawAds(std::mt19937_64& random) {
+    switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0: return "init=never";
+        case 1: return "init=0,fill=1,load=0.1,length=0.5";
+        case 2: return "init=0.5,fill=0.5,load=1,length=3,reward=0";
+        default: return "init=0.2,fill=0.9,load=0.3,length=1";
+    }
+}
+
+// Draws a copy's kind, fate and options and starts it; the pid is -1 when fork failed.
+Copy StartCopy(const Launch& launch, int id, std::mt19937_64& random) {
+    Copy copy;
+    copy.id = id;
+    copy.bot = std::uniform_int_distribution<int>(0, 3)(random) != 0;
+    const int fate = std::uniform_int_distribution<int>(0, 9)(random);
+    copy.fate = fate < 4 ? Fate::Quit : fate < 7 ? Fate::Kill : Fate::Term;
+    copy.signalAt = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 2500)(random));
+    // Headless, the bot plays a few hundred game seconds in a second of wall time.
+    const int seconds = copy.fate == Fate::Quit ? std::uniform_int_distribution<int>(20, 1500)(random) : 100000;
+    copy.trace = launch.logs / ("copy-" + std::to_string(id) + ".trace");
+    std::vector<std::string> args = {launch.depthrun, "--headless", "--seed", std::to_string(random()),
+                                     "--resources", launch.resources.string(), "--data-dir", launch.data.string(),
+                                     "--ads", DrawAds(random), "--max-seconds", std::to_string(seconds),
+                                     "--trace", copy.trace.string()};
+    if (copy.bot) args.insert(args.end(), {"--autoplay", "--autoplay-mistakes", "0.05"});
+    copy.pid = ::fork();
+    if (copy.pid != 0) return copy;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::execv(argv[0], argv.data());
+    std::_Exit(127);
+}
+
+// Reads an ended copy's trace: counts its saves, faults the errors it logged.
+void ReadTrace(const Copy& copy, const std::string& life, Counts& counts, Faults& faults) {
+    std::istringstream lines(ReadFile(copy.trace));
+    long saves = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const Json event = Json::parse(line, nullptr, false);
+        if (event.is_discarded() || !event.is_object()) continue;  // a killed copy's last line
+        const std::string ev = event.value("ev", "");
+        saves += ev == "save";
+        if (ev != "log" || event.value("severity", "") != "error") continue;
+        const std::string text = event.value("text", "");
+        // The one line a copy says when another one already holds the folder is no fault.
+        if (text.find("already running") != std::string::npos) continue;
+        faults.Add("error logged", life + ", copy " + std::to_string(copy.id), text.substr(0, 160));
+    }
+    counts.saves += saves;
+    counts.copiesThatSaved += saves > 0;
+}
+
+// Judges how an ended copy ended against its fate.
+void JudgeEnd(const Copy& copy, int status, const std::string& life, Counts& counts, Faults& faults) {
+    const std::string who = life + ", copy " + std::to_string(copy.id);
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        const bool sent = copy.signalled && (sig == (copy.fate == Fate::Kill ? SIGKILL : SIGTERM) ||
+                                             (copy.escalated && sig == SIGKILL));
+        if (!sent) faults.Add("copy crashed", who, std::string("ended by signal ") + strsignal(sig));
+        (sig == SIGKILL ? counts.killed : counts.terminated) += sent;
+        return;
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 2 || code == 3 || code == 4 || code == 127) {
+        faults.Add("copy refused its start", who, "exit status " + std::to_string(code) + " (see " + copy.trace.string() + ")");
+    }
+    if (copy.signalled && copy.fate == Fate::Term && code == 0) {
+        ++counts.terminated;
+    } else if (!copy.signalled && code == 0) {
+        ++counts.quit;
+    } else {
+        ++counts.endedOtherwise;
+    }
+}
+
+// One life: a fresh folder, copies started, signalled and reaped until its time is over.
+class Life {
+public:
+    Life(const Launch& launch, int levels, std::mt19937_64& random, Counts& counts, Faults& faults)
+        : launch_(launch), random_(random), counts_(counts), faults_(faults), watcher_(launch.data, launch.life, levels, faults) {
+        target_ = std::uniform_int_distribution<int>(2, kMaxCopies)(random_);
+        nextStart_ = Clock::now();
+    }
+    void Run(Clock::time_point until);
+
+private:
+    void StartDue();
+    void SignalDue();
+    void Reap(bool wait);
+    void EndAll();
+
+    const Launch& launch_;
+    std::mt19937_64& random_;
+    Counts& counts_;
+    Faults& faults_;
+    FolderWatcher watcher_;
+    int target_;
+    Clock::time_point nextStart_;
+    std::vector<Copy> running_;
+};
+
+void Life::Run(Clock::time_point until) {
+    while (Clock::now() < until) {
+        StartDue();
+        SignalDue();
+        Reap(false);
+        watcher_.Look();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    EndAll();
+    watcher_.LookLast();
+    counts_.looks += watcher_.looks();
+    counts_.storesRead += watcher_.storesRead();
+    counts_.lines += watcher_.lines();
+    counts_.clears += watcher_.clears();
+    counts_.leftovers += watcher_.leftovers();
+    counts_.highestUnlocked = std::max(counts_.highestUnlocked, watcher_.unlocked());
+}
+
+void Life::StartDue() {
+    if (static_cast<int>(running_.size()) >= target_ || Clock::now() < nextStart_) return;
+    Copy copy = StartCopy(launch_, ++counts_.copies, random_);
+    if (copy.pid < 0) {
+        faults_.Add("fork failed", launch_.life, std::strerror(errno));
+        return;
+    }
+    (copy.bot ? counts_.bots : counts_.idle) += 1;
+    running_.push_back(copy);
+    counts_.mostAtOnce = std::max(counts_.mostAtOnce, static_cast<int>(running_.size()));
+    nextStart_ = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(random_));
+}
+
+// Sends each copy its signal once due, and a SIGKILL to one that outlived its SIGTERM's grace.
+void Life::SignalDue() {
+    const Clock::time_point now = Clock::now();
+    for (Copy& copy : running_) {
+        if (copy.fate == Fate::Quit || now < copy.signalAt) continue;
+        if (!copy.signalled) {
+            ::kill(copy.pid, copy.fate == Fate::Kill ? SIGKILL : SIGTERM);
+            copy.signalled = true;
+        } else if (copy.fate == Fate::Term && !copy.escalated && now > copy.signalAt + kTermGrace) {
+            ::kill(copy.pid, SIGKILL);
+            copy.escalated = true;
+            ++counts_.escalated;
+        }
+    }
+}
+
+// Collects the copies that ended (with `wait`, every one), judging each and looking at the
+// folder right after.
+void Life::Reap(bool wait) {
+    for (auto it = running_.begin(); it != running_.end();) {
+        int status = 0;
+        if (::waitpid(it->pid, &status, wait ? 0 : WNOHANG) != it->pid) {
+            ++it;
+            continue;
+        }
+        JudgeEnd(*it, status, launch_.life, counts_, faults_);
+        ReadTrace(*it, launch_.life, counts_, faults_);
+        watcher_.Look();
+        it = running_.erase(it);
+    }
+}
+
+// The life is over: each copy still running is killed or terminated (its own fate, or drawn).
+void Life::EndAll() {
+    const Clock::time_point now = Clock::now();
+    for (Copy& copy : running_) {
+        if (copy.fate == Fate::Quit) copy.fate = std::uniform_int_distribution<int>(0, 1)(random_) ? Fate::Kill : Fate::Term;
+        if (!copy.signalled) copy.signalAt = now;
+    }
+    while (!running_.empty()) {
+        SignalDue();
+        Reap(false);
+        watcher_.Look();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+}
+
+void PrintCounts(std::uint64_t seed, int seconds, const Counts& c, const Faults& faults) {
+    std::printf("copies_stress (seed %llu, %d s): %d copies (%d bots, %d idle) in %d lives, at most %d at once; "
+                "%d killed (SIGKILL), %d terminated (SIGTERM), %d quit on their own, %d ended otherwise, "
+                "%d needed a SIGKILL after their SIGTERM; "
+                "%ld saves by %d copies; %ld looks at the folder, %ld stores read, %ld analytics lines, %d clears on "
+                "record, highest unlocked level %d; %d files left beside the store; %d faults\n",
+                static_cast<unsigned long long>(seed), seconds, c.copies, c.bots, c.idle, c.lives, c.mostAtOnce, c.killed,
+                c.terminated, c.quit, c.endedOtherwise, c.escalated, c.saves, c.copiesThatSaved, c.looks, c.storesRead, c.lines,
+                c.clears, c.highestUnlocked, c.leftovers, faults.Total());
+    faults.Print();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: copies_stress DEPTHRUN RESOURCES WORKDIR SECONDS [SEED]\n");
+        return 2;
+    }
+    Launch launch{{}, argv[1], argv[2], {}, {}};
+    const fs::path work = argv[3];
+    const int seconds = std::atoi(argv[4]);
+    const std::uint64_t seed = argc > 5 ? std::strtoull(argv[5], nullptr, 10) : 1;
+    const int levels = LevelCount(launch.resources);
+    if (levels <= 0 || seconds <= 0) {
+        std::fprintf(stderr, "copies_stress: %s\n", seconds <= 0 ? "SECONDS must be above 0" : "no levels in the resources");
+        return 2;
+    }
+    std::mt19937_64 random(seed);
+    Counts counts;
+    Faults faults;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < end) {
+        launch.life = "life-" + std::to_string(++counts.lives);
+        launch.data = work / launch.life / "data";
+        launch.logs = work / launch.life / "traces";
+        fs::remove_all(work / launch.life);
+        fs::create_directories(launch.data);
+        fs::create_directories(launch.logs);
+        const auto length = std::chrono::milliseconds(std::uniform_int_distribution<int>(2000, 8000)(random));
+        Life(launch, levels, random, counts, faults).Run(std::min(end, Clock::now() + length));
+    }
+    PrintCounts(seed, seconds, counts, faults);
+    if (faults.Total() == 0) fs::remove_all(work);
+    return faults.Total() == 0 ? 0 : 1;
+}
