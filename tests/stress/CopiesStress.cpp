@@ -3,11 +3,14 @@
 //
 //   copies_stress DEPTHRUN RESOURCES WORKDIR SECONDS [SEED]
 //
-// The run is a series of "lives", each a fresh data folder and a few seconds of wall time. In a
-// life two to six copies (`--headless`, most with the bot playing, some idle on stage select)
-// start at random moments, each with its own seed, ad settings and fate: it quits on its own
-// (`--max-seconds`), or it is sent SIGKILL or SIGTERM at a random moment. Between and after
-// those events the watcher reads the folder, with read-only opens that follow no link:
+// The run is a series of "lives", each a fresh data folder and 2 … 8 s of wall time. A life has
+// two to six slots, each running copies of the game one after another, a pause of 0 … 400 ms
+// between them; so two to six copies (`--headless`, three in four with the bot playing and
+// `--autoplay-mistakes 0.05`, the others idle on stage select) run at once, each started with
+// its own seed, ad settings and fate: it quits on its own (`--max-seconds` 20 … 1500), or it is
+// sent SIGKILL or SIGTERM 0 … 2.5 s after its start. At the life's end the copies still running
+// are killed or terminated. Between and after those events the watcher reads the folder, with
+// read-only opens that follow no link and never block:
 //  - settings.json, once it has been there, is never absent, never empty, always a whole JSON
 //    object, and nothing is moved aside as unreadable;
 //  - the progress in it never goes back: unlocked_level and the hint counts never drop,
@@ -16,9 +19,12 @@
 //  - every line of analytics.jsonl is whole JSON with a name, the file never shrinks, and no
 //    line is left cut once every copy has ended;
 //  - the store is never behind a clear that the record reports (the record is read first);
-//  - no copy logs an error (its trace, kept outside the data folder), nor ends by a signal
+//  - no copy logs an error (its trace, kept outside the data folder; the one line that says the
+//    game is already running with that folder is no fault), nor ends by a signal
 //    it was not sent, nor refuses its command line.
-// All choices come from SEED; the moments are wall time, so two runs differ in what they meet.
+// All choices come from SEED (each slot's from its own generator, so that the n-th copy of a
+// slot is the same in every run of a seed); the moments are wall time, so two runs of a seed
+// differ in what the copies meet. A copy's trace is kept beside the folder, in `traces/`.
 // Prints the counts; exits 1 on a fault.
 
 #include <fcntl.h>
@@ -71,13 +77,15 @@ int LevelCount(const fs::path& resources) {
     return levels;
 }
 
-// Faults by kind: every one counted, the first few of each kind kept to print.
+// Faults by kind: every one counted, the first few different ones of each kind kept to print.
 class Faults {
 public:
     void Add(const std::string& kind, const std::string& where, const std::string& what) {
         std::vector<std::string>& examples = byKind_[kind];
         ++counts_[kind];
-        if (static_cast<int>(examples.size()) < kMaxExamplesPerKind) examples.push_back(where + ": " + what);
+        const std::string example = where + ": " + what;
+        const bool known = std::find(examples.begin(), examples.end(), example) != examples.end();
+        if (!known && static_cast<int>(examples.size()) < kMaxExamplesPerKind) examples.push_back(example);
     }
     int Total() const {
         int total = 0;
@@ -317,7 +325,7 @@ int FolderWatcher::leftovers() const {
 enum class Fate { Quit, Kill, Term };
 
 struct Copy {
-    int id = 0;
+    std::string name;  // "slot.n"
     pid_t pid = -1;
     bool bot = true;
     Fate fate = Fate::Quit;
@@ -367,16 +375,16 @@ std::string DrawAds(std::mt19937_64& random) {
 }
 
 // Draws a copy's kind, fate and options and starts it; the pid is -1 when fork failed.
-Copy StartCopy(const Launch& launch, int id, std::mt19937_64& random) {
+Copy StartCopy(const Launch& launch, const std::string& name, std::mt19937_64& random) {
     Copy copy;
-    copy.id = id;
+    copy.name = name;
     copy.bot = std::uniform_int_distribution<int>(0, 3)(random) != 0;
     const int fate = std::uniform_int_distribution<int>(0, 9)(random);
     copy.fate = fate < 4 ? Fate::Quit : fate < 7 ? Fate::Kill : Fate::Term;
     copy.signalAt = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 2500)(random));
     // Headless, the bot plays a few hundred game seconds in a second of wall time.
     const int seconds = copy.fate == Fate::Quit ? std::uniform_int_distribution<int>(20, 1500)(random) : 100000;
-    copy.trace = launch.logs / ("copy-" + std::to_string(id) + ".trace");
+    copy.trace = launch.logs / ("copy-" + name + ".trace");
     std::vector<std::string> args = {launch.depthrun, "--headless", "--seed", std::to_string(random()),
                                      "--resources", launch.resources.string(), "--data-dir", launch.data.string(),
                                      "--ads", DrawAds(random), "--max-seconds", std::to_string(seconds),
@@ -407,7 +415,7 @@ void ReadTrace(const Copy& copy, const std::string& life, Counts& counts, Faults
         const std::string text = event.value("text", "");
         // The one line a copy says when another one already holds the folder is no fault.
         if (text.find("already running") != std::string::npos) continue;
-        faults.Add("error logged", life + ", copy " + std::to_string(copy.id), text.substr(0, 160));
+        faults.Add("error logged", life + ", copy " + copy.name, text.substr(0, 160));
     }
     counts.saves += saves;
     counts.copiesThatSaved += saves > 0;
@@ -415,7 +423,7 @@ void ReadTrace(const Copy& copy, const std::string& life, Counts& counts, Faults
 
 // Judges how an ended copy ended against its fate.
 void JudgeEnd(const Copy& copy, int status, const std::string& life, Counts& counts, Faults& faults) {
-    const std::string who = life + ", copy " + std::to_string(copy.id);
+    const std::string who = life + ", copy " + copy.name;
     if (WIFSIGNALED(status)) {
         const int sig = WTERMSIG(status);
         const bool sent = copy.signalled && (sig == (copy.fate == Fate::Kill ? SIGKILL : SIGTERM) ||
@@ -437,37 +445,55 @@ void JudgeEnd(const Copy& copy, int status, const std::string& life, Counts& cou
     }
 }
 
-// One life: a fresh folder, copies started, signalled and reaped until its time is over.
+// One of a life's places for a copy: when its copy ends, the next one starts there after a
+// pause. Each slot draws from its own generator, so that the n-th copy of a slot has the same
+// options and fate in every run of a seed, whatever the timing did to the others.
+struct Slot {
+    std::mt19937_64 random;
+    int started = 0;
+    Clock::time_point nextStart;
+    std::optional<Copy> copy;
+};
+
+// One life: a fresh folder, two to six slots of copies started, signalled and reaped until its
+// time is over.
 class Life {
 public:
-    Life(const Launch& launch, int levels, std::mt19937_64& random, Counts& counts, Faults& faults)
-        : launch_(launch), random_(random), counts_(counts), faults_(faults), watcher_(launch.data, launch.life, levels, faults) {
-        target_ = std::uniform_int_distribution<int>(2, kMaxCopies)(random_);
-        nextStart_ = Clock::now();
-    }
+    Life(const Launch& launch, int levels, std::mt19937_64& random, Counts& counts, Faults& faults);
     void Run(Clock::time_point until);
 
 private:
-    void StartDue();
-    void SignalDue();
-    void Reap(bool wait);
+    void StartDue(Slot& slot, int index);
+    void SignalDue(Copy& copy);
+    void Reap(Slot& slot);
     void EndAll();
+    int Running() const;
 
     const Launch& launch_;
-    std::mt19937_64& random_;
     Counts& counts_;
     Faults& faults_;
     FolderWatcher watcher_;
-    int target_;
-    Clock::time_point nextStart_;
-    std::vector<Copy> running_;
+    std::vector<Slot> slots_;
 };
+
+Life::Life(const Launch& launch, int levels, std::mt19937_64& random, Counts& counts, Faults& faults)
+    : launch_(launch), counts_(counts), faults_(faults), watcher_(launch.data, launch.life, levels, faults) {
+    slots_.resize(static_cast<std::size_t>(std::uniform_int_distribution<int>(2, kMaxCopies)(random)));
+    const Clock::time_point now = Clock::now();
+    for (Slot& slot : slots_) {
+        slot.random.seed(random());
+        slot.nextStart = now + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(slot.random));
+    }
+}
 
 void Life::Run(Clock::time_point until) {
     while (Clock::now() < until) {
-        StartDue();
-        SignalDue();
-        Reap(false);
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            Slot& slot = slots_[i];
+            if (!slot.copy) StartDue(slot, static_cast<int>(i) + 1);
+            if (slot.copy) SignalDue(*slot.copy);
+            if (slot.copy) Reap(slot);
+        }
         watcher_.Look();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
@@ -481,61 +507,65 @@ void Life::Run(Clock::time_point until) {
     counts_.highestUnlocked = std::max(counts_.highestUnlocked, watcher_.unlocked());
 }
 
-void Life::StartDue() {
-    if (static_cast<int>(running_.size()) >= target_ || Clock::now() < nextStart_) return;
-    Copy copy = StartCopy(launch_, ++counts_.copies, random_);
+int Life::Running() const {
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.copy.has_value(); }));
+}
+
+void Life::StartDue(Slot& slot, int index) {
+    if (Clock::now() < slot.nextStart) return;
+    const std::string name = std::to_string(index) + "." + std::to_string(++slot.started);
+    Copy copy = StartCopy(launch_, name, slot.random);
     if (copy.pid < 0) {
         faults_.Add("fork failed", launch_.life, std::strerror(errno));
+        slot.nextStart = Clock::now() + std::chrono::milliseconds(400);
         return;
     }
+    ++counts_.copies;
     (copy.bot ? counts_.bots : counts_.idle) += 1;
-    running_.push_back(copy);
-    counts_.mostAtOnce = std::max(counts_.mostAtOnce, static_cast<int>(running_.size()));
-    nextStart_ = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(random_));
+    slot.copy = copy;
+    counts_.mostAtOnce = std::max(counts_.mostAtOnce, Running());
 }
 
-// Sends each copy its signal once due, and a SIGKILL to one that outlived its SIGTERM's grace.
-void Life::SignalDue() {
+// Sends the copy its signal once due, and a SIGKILL if it outlived its SIGTERM's grace.
+void Life::SignalDue(Copy& copy) {
     const Clock::time_point now = Clock::now();
-    for (Copy& copy : running_) {
-        if (copy.fate == Fate::Quit || now < copy.signalAt) continue;
-        if (!copy.signalled) {
-            ::kill(copy.pid, copy.fate == Fate::Kill ? SIGKILL : SIGTERM);
-            copy.signalled = true;
-        } else if (copy.fate == Fate::Term && !copy.escalated && now > copy.signalAt + kTermGrace) {
-            ::kill(copy.pid, SIGKILL);
-            copy.escalated = true;
-            ++counts_.escalated;
-        }
+    if (copy.fate == Fate::Quit || now < copy.signalAt) return;
+    if (!copy.signalled) {
+        ::kill(copy.pid, copy.fate == Fate::Kill ? SIGKILL : SIGTERM);
+        copy.signalled = true;
+    } else if (copy.fate == Fate::Term && !copy.escalated && now > copy.signalAt + kTermGrace) {
+        ::kill(copy.pid, SIGKILL);
+        copy.escalated = true;
+        ++counts_.escalated;
     }
 }
 
-// Collects the copies that ended (with `wait`, every one), judging each and looking at the
-// folder right after.
-void Life::Reap(bool wait) {
-    for (auto it = running_.begin(); it != running_.end();) {
-        int status = 0;
-        if (::waitpid(it->pid, &status, wait ? 0 : WNOHANG) != it->pid) {
-            ++it;
-            continue;
-        }
-        JudgeEnd(*it, status, launch_.life, counts_, faults_);
-        ReadTrace(*it, launch_.life, counts_, faults_);
-        watcher_.Look();
-        it = running_.erase(it);
-    }
+// Collects the slot's copy if it ended, judges it and looks at the folder right after; the
+// slot's next copy starts after a pause.
+void Life::Reap(Slot& slot) {
+    int status = 0;
+    if (::waitpid(slot.copy->pid, &status, WNOHANG) != slot.copy->pid) return;
+    JudgeEnd(*slot.copy, status, launch_.life, counts_, faults_);
+    ReadTrace(*slot.copy, launch_.life, counts_, faults_);
+    watcher_.Look();
+    slot.copy.reset();
+    slot.nextStart = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(slot.random));
 }
 
 // The life is over: each copy still running is killed or terminated (its own fate, or drawn).
 void Life::EndAll() {
     const Clock::time_point now = Clock::now();
-    for (Copy& copy : running_) {
-        if (copy.fate == Fate::Quit) copy.fate = std::uniform_int_distribution<int>(0, 1)(random_) ? Fate::Kill : Fate::Term;
+    for (Slot& slot : slots_) {
+        if (!slot.copy) continue;
+        Copy& copy = *slot.copy;
+        if (copy.fate == Fate::Quit) copy.fate = std::uniform_int_distribution<int>(0, 1)(slot.random) ? Fate::Kill : Fate::Term;
         if (!copy.signalled) copy.signalAt = now;
     }
-    while (!running_.empty()) {
-        SignalDue();
-        Reap(false);
+    while (Running() > 0) {
+        for (Slot& slot : slots_) {
+            if (slot.copy) SignalDue(*slot.copy);
+            if (slot.copy) Reap(slot);
+        }
         watcher_.Look();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
