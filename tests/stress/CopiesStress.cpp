@@ -19,12 +19,12 @@
 //  - every line of analytics.jsonl is whole JSON with a name, the file never shrinks, and no
 //    line is left cut once every copy has ended;
 //  - the store is never behind a clear that the record reports (the record is read first);
-//  - no copy logs an error (its trace, kept outside the data folder; the one line that says the
-//    game is already running with that folder is no fault), nor ends by a signal
-//    it was not sent, nor refuses its command line.
+//  - no copy logs an error (its standard error and trace are kept outside the data folder; the
+//    one line that says the game is already running with that folder is no fault), nor ends by
+//    a signal it was not sent, nor refuses its command line.
 // All choices come from SEED (each slot's from its own generator, so that the n-th copy of a
 // slot is the same in every run of a seed); the moments are wall time, so two runs of a seed
-// differ in what the copies meet. A copy's trace is kept beside the folder, in `traces/`.
+// differ in what the copies meet. A copy's output is kept beside the folder, in `traces/`.
 // Prints the counts; exits 1 on a fault.
 
 #include <fcntl.h>
@@ -134,11 +134,6 @@ Snapshot ReadSnapshot(const fs::path& file, off_t from = 0) {
     return s;
 }
 
-bool SameVersion(const struct stat& a, const struct stat& b) {
-    return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 // What in a store is progress: values that a later store may only raise (or, for records, lower).
 struct Progress {
     int unlocked = 0;
@@ -208,7 +203,8 @@ private:
     off_t recordRead_ = 0;  // bytes of analytics.jsonl taken as whole lines
     std::string tail_;      // the bytes after the last newline at the last look
     bool storeSeen_ = false;
-    struct stat storeVersion_ {};
+    ino_t storeInode_ = 0;
+    std::string storeText_;
     std::optional<Progress> last_;
     std::set<std::string> asideSeen_;
 };
@@ -258,9 +254,12 @@ void FolderWatcher::ReadStore() {
         Fault("store unreadable", std::string("settings.json: ") + std::strerror(s.error));
         return;
     }
-    if (storeSeen_ && SameVersion(s.st, storeVersion_)) return;  // nothing new since the last look
+    // The same file with the same bytes: nothing new since the last look. (A file's times are
+    // too coarse to tell two quick saves apart, and a new file may get a freed inode's number.)
+    if (storeSeen_ && s.st.st_ino == storeInode_ && s.text == storeText_) return;
     storeSeen_ = true;
-    storeVersion_ = s.st;
+    storeInode_ = s.st.st_ino;
+    storeText_ = s.text;
     ++storesRead_;
     if (s.text.empty()) {
         Fault("store empty", "settings.json has 0 bytes");
@@ -333,6 +332,7 @@ struct Copy {
     bool signalled = false;
     bool escalated = false;  // sent SIGKILL after its SIGTERM's grace
     fs::path trace;
+    fs::path log;  // its standard error, unbuffered: what a killed copy logged is all there
 };
 
 struct Counts {
@@ -385,6 +385,7 @@ Copy StartCopy(const Launch& launch, const std::string& name, std::mt19937_64& r
     // Headless, the bot plays a few hundred game seconds in a second of wall time.
     const int seconds = copy.fate == Fate::Quit ? std::uniform_int_distribution<int>(20, 1500)(random) : 100000;
     copy.trace = launch.logs / ("copy-" + name + ".trace");
+    copy.log = launch.logs / ("copy-" + name + ".stderr");
     std::vector<std::string> args = {launch.depthrun, "--headless", "--seed", std::to_string(random()),
                                      "--resources", launch.resources.string(), "--data-dir", launch.data.string(),
                                      "--ads", DrawAds(random), "--max-seconds", std::to_string(seconds),
@@ -397,28 +398,27 @@ Copy StartCopy(const Launch& launch, const std::string& name, std::mt19937_64& r
     argv.push_back(nullptr);
     std::freopen("/dev/null", "r", stdin);
     std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    std::freopen(copy.log.c_str(), "w", stderr);
     ::execv(argv[0], argv.data());
     std::_Exit(127);
 }
 
-// Reads an ended copy's trace: counts its saves, faults the errors it logged.
-void ReadTrace(const Copy& copy, const std::string& life, Counts& counts, Faults& faults) {
-    std::istringstream lines(ReadFile(copy.trace));
+// Reads what an ended copy left: counts the saves in its trace (a killed copy's trace may lack
+// its last few), faults each error it logged.
+void ReadOutput(const Copy& copy, const std::string& life, Counts& counts, Faults& faults) {
+    std::istringstream trace(ReadFile(copy.trace));
     long saves = 0;
-    for (std::string line; std::getline(lines, line);) {
-        const Json event = Json::parse(line, nullptr, false);
-        if (event.is_discarded() || !event.is_object()) continue;  // a killed copy's last line
-        const std::string ev = event.value("ev", "");
-        saves += ev == "save";
-        if (ev != "log" || event.value("severity", "") != "error") continue;
-        const std::string text = event.value("text", "");
-        // The one line a copy says when another one already holds the folder is no fault.
-        if (text.find("already running") != std::string::npos) continue;
-        faults.Add("error logged", life + ", copy " + copy.name, text.substr(0, 160));
-    }
+    for (std::string line; std::getline(trace, line);) saves += line.find("\"ev\":\"save\"") != std::string::npos;
     counts.saves += saves;
     counts.copiesThatSaved += saves > 0;
+    std::istringstream log(ReadFile(copy.log));
+    const std::string error = "[error] ";
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind(error, 0) != 0) continue;
+        // The one line a copy says when another one already holds the folder is no fault.
+        if (line.find("already running") != std::string::npos) continue;
+        faults.Add("error logged", life + ", copy " + copy.name, line.substr(error.size(), 160));
+    }
 }
 
 // Judges how an ended copy ended against its fate.
@@ -546,7 +546,7 @@ void Life::Reap(Slot& slot) {
     int status = 0;
     if (::waitpid(slot.copy->pid, &status, WNOHANG) != slot.copy->pid) return;
     JudgeEnd(*slot.copy, status, launch_.life, counts_, faults_);
-    ReadTrace(*slot.copy, launch_.life, counts_, faults_);
+    ReadOutput(*slot.copy, launch_.life, counts_, faults_);
     watcher_.Look();
     slot.copy.reset();
     slot.nextStart = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(slot.random));
