@@ -310,13 +310,13 @@ void FolderWatcher::ScanNames() {
     }
 }
 
-// Files beside the store and the record (temporary files that a killed copy left, say).
+// The store's temporary files in the folder now (those that killed copies left, say).
 int FolderWatcher::leftovers() const {
     int n = 0;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(data_, ec)) {
         const std::string name = e.path().filename().string();
-        n += name != "settings.json" && name != "analytics.jsonl" && name.find("unreadable") == std::string::npos;
+        n += name.rfind("settings.json", 0) == 0 && name.find(".tmp") != std::string::npos;
     }
     return n;
 }
@@ -576,7 +576,7 @@ void PrintCounts(std::uint64_t seed, int seconds, const Counts& c, const Faults&
                 "%d killed (SIGKILL), %d terminated (SIGTERM), %d quit on their own, %d ended otherwise, "
                 "%d needed a SIGKILL after their SIGTERM; "
                 "%ld saves by %d copies; %ld looks at the folder, %ld stores read, %ld analytics lines, %d clears on "
-                "record, highest unlocked level %d; %d files left beside the store; %d faults\n",
+                "record, highest unlocked level %d; %d temporary files left at the lives' ends; %d faults\n",
                 static_cast<unsigned long long>(seed), seconds, c.copies, c.bots, c.idle, c.lives, c.mostAtOnce, c.killed,
                 c.terminated, c.quit, c.endedOtherwise, c.escalated, c.saves, c.copiesThatSaved, c.looks, c.storesRead, c.lines,
                 c.clears, c.highestUnlocked, c.leftovers, faults.Total());
