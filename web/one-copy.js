@@ -77,11 +77,28 @@
     return new Promise(function (release) { letGo = release; });
   }
 
+  // Plays if no other page holds the lock. A page that is being reloaded may still hold it for
+  // a moment after its new document starts, so an answer "held" waits up to GRACE_MS in the
+  // queue before the notice shows.
+  var GRACE_MS = 1000;
   function tryToPlay() {
     navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
       if (lock) return hold();
-      state = "elsewhere";
-      showNotice("elsewhere");
+      if (typeof AbortController !== "function") {
+        state = "elsewhere";
+        showNotice("elsewhere");
+        return undefined;
+      }
+      var abort = new AbortController();
+      var timer = setTimeout(function () { abort.abort(); }, GRACE_MS);
+      navigator.locks.request(LOCK, { signal: abort.signal }, function () {
+        clearTimeout(timer);
+        return hold();
+      }).catch(function () {
+        if (state !== "starting") return;
+        state = "elsewhere";
+        showNotice("elsewhere");
+      });
       return undefined;
     });
   }
@@ -99,7 +116,17 @@
       state = "elsewhere";
       showNotice("elsewhere");
     });
+    askToLetGo();
+  }
+
+  // The request goes out again every ASK_AGAIN_MS while this page waits: a holder that was
+  // paused when it was sent (a debugger, a busy or frozen page) may not have heard it. A holder
+  // that is already letting go ignores the repeats.
+  var ASK_AGAIN_MS = 2000;
+  function askToLetGo() {
+    if (state !== "waiting") return;
     channel.postMessage({ type: "take-over" });
+    setTimeout(askToLetGo, ASK_AGAIN_MS);
   }
 
   function gameRunning() {

@@ -18,7 +18,7 @@ const SHOTS = process.env.DEPTHRUN_WEB_SHOTS ?? path.join('build', 'web', 'shots
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const TEXTS = {
   en: { elsewhere: 'Depth Run is open in another tab or window.', moved: 'Depth Run moved to another tab or window.',
-    playHere: 'Play here instead' },
+    waiting: 'Waiting for the other tab or window to save and let go…', playHere: 'Play here instead' },
   ja: { elsewhere: 'Depth Run は別のタブかウィンドウで開いています。', playHere: 'ここでプレイする' },
 };
 
@@ -37,8 +37,9 @@ class PageTrace {
     return this.page.consoleLines.slice(this.start).filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
   }
 
-  all(match) {
-    return this.events().filter((e) => Object.entries(match).every(([k, v]) => e[k] === v));
+  // The events with the fields of `match`; its `after` is a frame they must come after.
+  all({ after = -1, ...match }) {
+    return this.events().filter((e) => e.frame > after && Object.entries(match).every(([k, v]) => e[k] === v));
   }
 
   async waitFor(match, timeoutMs = 20000) {
@@ -87,7 +88,12 @@ class StoreWatcher {
   start() {
     this.running = (async () => {
       while (!this.stopped) {
-        this.check(await this.page.evaluate(READ_STORE));
+        try {
+          this.check(await this.page.evaluate(READ_STORE));
+        } catch (error) {
+          if (!this.stopped) this.faults.push(`the store could not be read: ${error.message}`);
+          return;
+        }
         await sleep(50);
       }
     })();
@@ -152,13 +158,21 @@ async function shot(page, name) {
 
 const gameStarted = (page) => page.evaluate('!!(typeof Module !== "undefined" && Module.calledRun)');
 
-// The first copy plays (the bot clears levels) until a clear is saved.
+// The first copy plays: the bot clears levels.
 async function firstCopyPlays(first, trace, address) {
   await first.goto(`${address}/?trace&autoplay&seed=5`);
+  await trace.waitFor({ ev: 'phase', phase: 'PLAY' }, 30000);
+  assert.equal(await notice(first), null, 'the only copy plays without a notice');
+}
+
+// Until a clear is saved and the next level is under way: the store on disk then lacks the
+// play time since the clear, which only the copy's next pause or end hands to it.
+async function firstCopyClears(first, trace) {
   const clear = await trace.waitFor({ ev: 'analytics', name: 'gameClear' }, 60000);
   await first.waitFor(() => trace.events().some((e) => e.ev === 'save' && e.frame >= clear.frame),
     { what: 'the clear saved' });
-  assert.equal(await notice(first), null, 'the only copy plays without a notice');
+  const play = await trace.waitFor({ ev: 'phase', phase: 'PLAY', after: clear.frame }, 30000);
+  await trace.waitFor({ ev: 'depth', after: play.frame }, 30000);
 }
 
 // The second copy says that the game is open elsewhere, and its game does not start, not even
@@ -174,10 +188,19 @@ async function secondCopyWaits(second, secondTrace, address) {
   assert.deepEqual(secondTrace.events(), [], 'the second copy runs no frame and saves nothing');
 }
 
+// Makes the page's copies into IndexedDB slow, as on a slow phone: each starts 700 ms late.
+const SLOW_STORAGE = `(() => {
+  const copy = FS.syncfs;
+  FS.syncfs = (populate, done) => setTimeout(() => copy.call(FS, populate, done), 700);
+  return true;
+})()`;
+
 // The player takes the game over in the second copy while the first is in the background: the
-// first ends with "moved" and its last save; the second starts from exactly that store.
+// first ends with "moved" and its last save; the second starts from exactly that store, even
+// though the first one's storage is slow.
 async function takesOver(from, fromTrace, to, toTrace) {
   const shown = await notice(to);
+  await from.evaluate(SLOW_STORAGE);
   await from.hide();
   await to.tap(shown.x, shown.y);
   await fromTrace.waitFor({ ev: 'end', reason: 'moved' });
@@ -203,13 +226,21 @@ async function movedCopyStaysStill(page, trace) {
   assert.deepEqual(trace.events().slice(seen), [], 'the copy whose game moved runs no frame when hidden');
 }
 
-// Taking the game back reloads the old page, which takes over as it starts.
+// Taking the game back reloads the old page, which takes over as it starts. The copy that
+// holds the game is paused (as a busy or frozen page is) when the request first comes: it
+// misses it, the new page keeps waiting and asking, and once the holder runs again it lets go.
 async function takesBack(page, trace, other, otherTrace) {
   const shown = await notice(page);
+  await other.send('Debugger.enable');
+  await other.send('Debugger.pause');
   const reloaded = page.reloaded(30000);
   await page.tap(shown.x, shown.y);
   await reloaded;
   trace.restart();
+  await waitForNotice(page, TEXTS.en.waiting, 'the page taking the game back to wait for the paused copy');
+  assert.equal(otherTrace.all({ ev: 'end' }).length, 0, 'the paused copy still holds the game');
+  await other.send('Debugger.resume');
+  await other.send('Debugger.disable');
   await otherTrace.waitFor({ ev: 'end', reason: 'moved' });
   await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
   await waitForNotice(other, TEXTS.en.moved, 'the other copy to say that the game moved');
@@ -249,11 +280,12 @@ async function main() {
   const address = `http://127.0.0.1:${server.address().port}`;
   const browser = await Browser.launch(PHONE);
   const pages = [browser];
+  let watcher = null;
   try {
     const watcherPage = await browser.newPage();
     pages.push(watcherPage);
     await watcherPage.goto(`${address}/icon-192.png`); // any page of the site reads its IndexedDB
-    const watcher = new StoreWatcher(watcherPage);
+    watcher = new StoreWatcher(watcherPage);
     watcher.start();
 
     const first = browser;
@@ -263,6 +295,7 @@ async function main() {
     pages.push(second);
     const secondTrace = new PageTrace(second);
     await secondCopyWaits(second, secondTrace, address);
+    await firstCopyClears(first, firstTrace);
 
     const handedOver = await takesOver(first, firstTrace, second, secondTrace);
     await shot(first, 'copies-2-moved');
@@ -288,6 +321,7 @@ async function main() {
     }
     process.exitCode = 1;
   } finally {
+    await watcher?.stop();
     await browser.close();
     server.closeAllConnections();
     await new Promise((done) => server.close(done));
