@@ -42,6 +42,10 @@
 #include "sdk/ads/MobileAds.h"
 #include "sdk/analytics/AnalyticsService.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifndef DEPTHRUN_RESOURCE_DIR
 #define DEPTHRUN_RESOURCE_DIR "resources"
 #endif
@@ -49,6 +53,7 @@
 namespace {
 
 std::atomic<bool> g_interrupted{false};
+bool g_handedOver = false;  // the page hands the game to another tab or window
 
 void OnSignal(int) { g_interrupted = true; }
 
@@ -101,6 +106,13 @@ GameProbe MakeProbe() {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// Called by the page when another tab or window takes the game over (web/one-copy.js): the game
+// ends after its next frame, with the reason "moved", and its end saves the store as every end
+// does, before the page lets the other copy read it.
+extern "C" EMSCRIPTEN_KEEPALIVE void depthrun_hand_over() { g_handedOver = true; }
+#endif
 
 std::unique_ptr<Backend> GameApp::MakeBackend() const {
     if (!options_.headless) return std::make_unique<SdlBackend>(options_.width, options_.height);
@@ -271,6 +283,7 @@ bool GameApp::RunFrame() {
     FrameLoop& loop = *session_->loop;
     if (!loop.RunFrame()) return false;
     if (g_interrupted) loop.RequestQuit("interrupted");
+    if (g_handedOver) loop.RequestQuit("moved");
     // Game time stands still while an ad is open; so that no standstill holds a run for ever,
     // the time it stood still counts against the bound too, on its own.
     session_->frameSeconds += Time::UnscaledDelta();

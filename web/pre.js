@@ -1,23 +1,63 @@
 // Runs before the game's main(): the data folder /data lives in the browser's IndexedDB, and
-// the game starts only once the saved game has been read back from there.
+// the game starts only once this page may play (web/one-copy.js) and the saved game has been
+// read back from there.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir("/data");
   FS.mount(IDBFS, {}, "/data");
   addRunDependency("depthrun-data");
-  FS.syncfs(true, function (error) {
-    if (error) console.error("depthrun: the saved game could not be read from the browser: " + error);
-    removeRunDependency("depthrun-data");
+  Module.whenPlaying(function () {
+    FS.syncfs(true, function (error) {
+      if (error) console.error("depthrun: the saved game could not be read from the browser: " + error);
+      if (Module.mayWrite()) removeRunDependency("depthrun-data");
+    });
   });
 });
+
+// After each save the data folder is copied into IndexedDB (SdlPlatform::PersistData), one copy
+// at a time: a save during a copy is copied again once that one is done, so the last copy holds
+// the last save. afterPersisted(callback) runs the callback once no copy is left to make.
+(function () {
+  var syncing = false;
+  var again = false;
+  var waiting = [];
+  function sync() {
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      if (error) console.error("depthrun: the saved game could not be kept in the browser: " + error);
+      if (again) {
+        again = false;
+        sync();
+        return;
+      }
+      syncing = false;
+      var callbacks = waiting;
+      waiting = [];
+      callbacks.forEach(function (callback) { callback(); });
+    });
+  }
+  Module.persistData = function () {
+    if (!Module.mayWrite()) {
+      console.error("depthrun: a save was asked for while the game plays in another tab or window; it is not kept");
+      return;
+    }
+    if (syncing) again = true;
+    else sync();
+  };
+  Module.afterPersisted = function (callback) {
+    if (syncing) waiting.push(callback);
+    else callback();
+  };
+})();
 
 // A hidden page gets no animation frames, and the game hears of a pause (and saves) only in a
 // frame: SDL queues the hide as a window event, which would wait until the page is shown again.
 // So when the page is hidden or left, one frame runs at once: the game hears the pause, saves
 // the store and copies it to IndexedDB. The sound stops with it and comes back when the page
-// is shown (or, where the browser asks for one, with the next touch: web/shell.html).
+// is shown (or, where the browser asks for one, with the next touch: web/shell.html). A page
+// whose game has moved to another tab or window runs no frame.
 Module.runFrameNow = function () {
-  if (typeof Browser === "undefined" || !Browser.mainLoop.func) return false;
+  if (typeof Browser === "undefined" || !Browser.mainLoop.func || !Module.mayWrite()) return false;
   Browser.mainLoop.runIter(Browser.mainLoop.func);
   return true;
 };

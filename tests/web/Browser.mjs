@@ -1,6 +1,8 @@
-// Drives headless Chromium over the DevTools protocol on a pipe, as a phone: one page,
+// Drives headless Chromium over the DevTools protocol on a pipe, as a phone: pages with an
 // emulated screen and touch, console capture, touch and mouse input, screenshots, hiding and
-// showing the page, and Chromium's view of the page as an installable app.
+// showing a page, and Chromium's view of a page as an installable app. Browser.launch starts
+// the browser with its first page (the Browser is that page too); newPage opens another one in
+// a window of its own, in the same profile, as a second tab or the installed app beside it.
 import { spawn } from 'node:child_process';
 import { EventEmitter } from 'node:events';
 import fs from 'node:fs';
@@ -58,53 +60,25 @@ class Pipe extends EventEmitter {
   }
 }
 
-export class Browser {
+// One page of the browser: its own protocol session, console, events and finger.
+export class Page {
   consoleLines = [];
-  profileDir;
 
-  #child;
-  #pipe;
-  #nextId = 1;
-  #calls = new Map(); // id → { method, resolve, reject, timer }
-  #events = new EventEmitter();
+  #browser; // the Browser whose process holds this page (the first page is the Browser)
   #sessionId;
-  #stderrTail = '';
-  #exit = null; // { code, signal } once the process has ended
-  #exited; // resolves once the process has ended
-  #markExited;
-  #closing;
+  #targetId;
+  #events = new EventEmitter();
   #consoleCallbacks = [];
   #touch = null; // where the finger is while it is down
-  #cleanUpAtExit = () => this.#killAndRemoveProfile();
 
-  static async launch({ width = 390, height = 844, deviceScaleFactor = 3, extraArgs = [],
-    executable = DEFAULT_EXECUTABLE } = {}) {
-    const browser = new Browser();
-    try {
-      browser.#spawn(executable, extraArgs);
-      await browser.#openPage({ width, height, deviceScaleFactor });
-    } catch (e) {
-      await browser.close();
-      throw e;
-    }
-    return browser;
+  constructor(browser) {
+    this.#browser = browser ?? this;
   }
 
   // Sends one protocol command and resolves with its result. Page commands go to the
   // page's session; pass { session: false } for commands to the browser itself.
   send(method, params = {}, { session = true, timeoutMs = CALL_TIMEOUT_MS } = {}) {
-    if (this.#exit) return Promise.reject(this.#exitError(method));
-    const id = this.#nextId++;
-    const message = { id, method, params };
-    if (session && this.#sessionId) message.sessionId = this.#sessionId;
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => {
-        this.#calls.delete(id);
-        reject(new Error(`${method}: no reply within ${timeoutMs} ms`));
-      }, timeoutMs);
-      this.#calls.set(id, { method, resolve, reject, timer });
-      this.#pipe.write(message);
-    });
+    return this.#browser.call(method, params, session ? this.#sessionId : undefined, timeoutMs);
   }
 
   async goto(url) {
@@ -116,6 +90,11 @@ export class Browser {
 
   async reload() {
     await this.#untilLoaded(() => this.send('Page.reload'));
+  }
+
+  // Resolves once the page has loaded anew, after something in the page itself reloaded it.
+  async reloaded(timeoutMs = CALL_TIMEOUT_MS) {
+    await this.#untilLoaded(async () => {}, timeoutMs);
   }
 
   // callback(text) for each console message, uncaught exception ("exception: ...")
@@ -241,6 +220,123 @@ export class Browser {
     return shot;
   }
 
+  // Closes this page (the first page closes the whole browser: Browser.close).
+  async close() {
+    if (!this.#targetId) return;
+    const targetId = this.#targetId;
+    this.#targetId = null;
+    await this.send('Target.closeTarget', { targetId }, { session: false }).catch(() => {});
+  }
+
+  // Opens the page's target (in a window of its own unless it is the first) and its session.
+  async open({ width, height, deviceScaleFactor, newWindow = false }) {
+    const noSession = { session: false };
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', newWindow }, noSession);
+    this.#targetId = targetId;
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true }, noSession);
+    this.#sessionId = sessionId;
+    this.#browser.attachSession(sessionId, this.#events);
+    this.#events.on('Runtime.consoleAPICalled', (e) => this.#console(e.args.map(describe).join(' ')));
+    this.#events.on('Runtime.exceptionThrown', (e) => this.#console(`exception: ${exceptionText(e.exceptionDetails)}`));
+    this.#events.on('Log.entryAdded', ({ entry }) => this.#console(`log ${entry.level}: ${logText(entry)}`));
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: true });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await this.send('Page.enable');
+    await this.send('Runtime.enable');
+    await this.send('Log.enable');
+  }
+
+  #console(text) {
+    this.consoleLines.push(text);
+    for (const callback of this.#consoleCallbacks) callback(text);
+  }
+
+  // Runs `start` and resolves once the page has fired its load event.
+  async #untilLoaded(start, timeoutMs = CALL_TIMEOUT_MS) {
+    let onLoad;
+    const loaded = new Promise((resolve) => this.#events.once('Page.loadEventFired', (onLoad = resolve)));
+    const timeout = sleep(timeoutMs, 'timeout', { ref: false });
+    try {
+      await start();
+      if (await Promise.race([loaded, timeout]) === 'timeout') {
+        throw new Error(`Page.loadEventFired: not within ${timeoutMs} ms`);
+      }
+    } finally {
+      this.#events.off('Page.loadEventFired', onLoad);
+    }
+  }
+
+  async #setWindowState(windowState) {
+    const { windowId } = await this.send('Browser.getWindowForTarget');
+    await this.send('Browser.setWindowBounds', { windowId, bounds: { windowState } }, { session: false });
+  }
+
+  async #touchEvent(type, touchPoints) {
+    await this.send('Input.dispatchTouchEvent', { type, touchPoints });
+  }
+}
+
+// The browser's process and its first page.
+export class Browser extends Page {
+  profileDir;
+
+  #child;
+  #pipe;
+  #nextId = 1;
+  #calls = new Map(); // id → { method, resolve, reject, timer }
+  #sessions = new Map(); // session id → the page's event emitter
+  #stderrTail = '';
+  #exit = null; // { code, signal } once the process has ended
+  #exited; // resolves once the process has ended
+  #markExited;
+  #closing;
+  #viewport;
+  #cleanUpAtExit = () => this.#killAndRemoveProfile();
+
+  static async launch({ width = 390, height = 844, deviceScaleFactor = 3, extraArgs = [],
+    executable = DEFAULT_EXECUTABLE } = {}) {
+    const browser = new Browser();
+    try {
+      browser.#viewport = { width, height, deviceScaleFactor };
+      browser.#spawn(executable, extraArgs);
+      await browser.open(browser.#viewport);
+    } catch (e) {
+      await browser.close();
+      throw e;
+    }
+    return browser;
+  }
+
+  // Another page in the same profile (so the same origin's storage), in a window of its own,
+  // with the first page's screen unless told otherwise. Browser.close closes it too.
+  async newPage(viewport = {}) {
+    const page = new Page(this);
+    await page.open({ ...this.#viewport, ...viewport, newWindow: true });
+    return page;
+  }
+
+  // Sends one protocol message (to `sessionId`'s page, or to the browser without one) and
+  // resolves with its result.
+  call(method, params, sessionId, timeoutMs) {
+    if (this.#exit) return Promise.reject(this.#exitError(method));
+    const id = this.#nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.#calls.delete(id);
+        reject(new Error(`${method}: no reply within ${timeoutMs} ms`));
+      }, timeoutMs);
+      this.#calls.set(id, { method, resolve, reject, timer });
+      this.#pipe.write(message);
+    });
+  }
+
+  // Where the events of a page's session go (Page.open).
+  attachSession(sessionId, events) {
+    this.#sessions.set(sessionId, events);
+  }
+
   async close() {
     this.#closing ??= this.#shutDown();
     return this.#closing;
@@ -266,21 +362,6 @@ export class Browser {
     process.once('exit', this.#cleanUpAtExit);
   }
 
-  async #openPage({ width, height, deviceScaleFactor }) {
-    const noSession = { session: false };
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' }, noSession);
-    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true }, noSession);
-    this.#sessionId = sessionId;
-    this.#events.on('Runtime.consoleAPICalled', (e) => this.#console(e.args.map(describe).join(' ')));
-    this.#events.on('Runtime.exceptionThrown', (e) => this.#console(`exception: ${exceptionText(e.exceptionDetails)}`));
-    this.#events.on('Log.entryAdded', ({ entry }) => this.#console(`log ${entry.level}: ${logText(entry)}`));
-    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: true });
-    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    await this.send('Page.enable');
-    await this.send('Runtime.enable');
-    await this.send('Log.enable');
-  }
-
   #dispatch(message) {
     if (message.id !== undefined) {
       const call = this.#calls.get(message.id);
@@ -289,38 +370,9 @@ export class Browser {
       clearTimeout(call.timer);
       if (message.error) call.reject(new Error(`${call.method}: ${message.error.message}`));
       else call.resolve(message.result);
-    } else if (message.sessionId === this.#sessionId) {
-      this.#events.emit(message.method, message.params);
+    } else if (message.sessionId) {
+      this.#sessions.get(message.sessionId)?.emit(message.method, message.params);
     }
-  }
-
-  #console(text) {
-    this.consoleLines.push(text);
-    for (const callback of this.#consoleCallbacks) callback(text);
-  }
-
-  // Runs `start` and resolves once the page has fired its load event.
-  async #untilLoaded(start) {
-    let onLoad;
-    const loaded = new Promise((resolve) => this.#events.once('Page.loadEventFired', (onLoad = resolve)));
-    const timeout = sleep(CALL_TIMEOUT_MS, 'timeout', { ref: false });
-    try {
-      await start();
-      if (await Promise.race([loaded, timeout]) === 'timeout') {
-        throw new Error(`Page.loadEventFired: not within ${CALL_TIMEOUT_MS} ms`);
-      }
-    } finally {
-      this.#events.off('Page.loadEventFired', onLoad);
-    }
-  }
-
-  async #setWindowState(windowState) {
-    const { windowId } = await this.send('Browser.getWindowForTarget');
-    await this.send('Browser.setWindowBounds', { windowId, bounds: { windowState } }, { session: false });
-  }
-
-  async #touchEvent(type, touchPoints) {
-    await this.send('Input.dispatchTouchEvent', { type, touchPoints });
   }
 
   // The browser's helper processes may hold its stderr open after it has gone, so the

@@ -33,12 +33,9 @@ bool SdlPlatform::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str
 
 void SdlPlatform::PersistData() {
 #ifdef __EMSCRIPTEN__
-    // Writes the folder's files to IndexedDB in the background; a failure only costs what
-    // was saved since the last sync that worked, so it is reported and play goes on.
-    EM_ASM({
-        FS.syncfs(false, function(error) {
-            if (error) console.error("depthrun: the saved game could not be kept in the browser: " + error);
-        });
-    });
+    // web/pre.js copies the folder to IndexedDB in the background, one copy at a time, and only
+    // while this page holds the game (web/one-copy.js); a failure only costs what was saved
+    // since the last copy that worked, so it is reported and play goes on.
+    EM_ASM({ Module.persistData(); });
 #endif
 }

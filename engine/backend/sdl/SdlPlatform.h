@@ -9,8 +9,9 @@ public:
     // no HOME, a folder it cannot make). In the browser, the
     // folder that the page keeps in IndexedDB (mounted before the game starts).
     static std::string PrefPath(std::string* error = nullptr);
-    // Hands the data folder on to lasting storage after a save: the browser's IndexedDB.
-    // Nothing to do on the desktop, where files last by themselves.
+    // Hands the data folder on to lasting storage after a save: the browser's IndexedDB, and
+    // only from the page that plays (docs/web.md, "One copy plays"). Nothing to do on the
+    // desktop, where files last by themselves.
     static void PersistData();
     // The first of the system's preferred languages ("" when unknown).
     static std::string PreferredLanguage();
