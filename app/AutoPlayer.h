@@ -118,7 +118,7 @@ private:
     float hopTo_ = 0.0f;         // piece-local x
     int hopWait_ = 0;            // frames the hop stands before its press
     Vec2 pressAt_;               // where the finger went down for the jump
-    int modeFrames_ = 0;         // frames spent in the current mode
+    int modeFrames_ = 0;         // frames spent in the current mode (a hop stands whole frames, as planned)
     double modeSince_ = 0.0;     // game time the current mode began
     int lastCol_ = -1;           // the last stand cell, for an edge the centre has passed
     int lastRow_ = -1;
