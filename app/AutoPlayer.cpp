@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/stage/StagePiece.h"
 #include "game/stage/StagePieceLibrary.h"
 #include "game/ui/GameWindows.h"
+#include "game/ui/TransitionPanelBehaviour.h"
 
 namespace {
 
@@ -36,12 +38,19 @@ constexpr float kLetGoPastCentre = 0.5f + 0.46f;
 constexpr float kJumpArrive = 0.07f;
 // How close to its planned end a hop's slide may stop short (its stops are whole air steps).
 constexpr float kHopArrive = 0.01f;
-constexpr int kAdPatienceFrames = 300;  // how long a tapped ad button may take to show its ad
+// Its waits are game time, so that it plays the same at any frame rate.
+constexpr double kAdPatienceSeconds = 5.0;   // how long a tapped ad button may take to show its ad
+constexpr double kTapEverySeconds = 1.0 / 6.0;  // at most one tap on a button in this time
+constexpr double kStartTapEverySeconds = 0.5;   // the start tap again when it did not start play
+constexpr double kFallSettleSeconds = 1.0 / 3.0;  // a let-go that does not fall by then stands
+constexpr double kJumpPressSeconds = 0.1;   // a press on the character that does not jump by then missed
+constexpr double kJumpSlideSeconds = 1.5;   // the longest slide of a jump
+constexpr double kJumpLandSeconds = 2.0;    // the longest drop of a jump onto its target
 constexpr double kEndingReadSeconds = 3.0;  // how long the bot looks at the ending (game time)
 // How far one physics step carries the character running on the ground and in the air.
 constexpr float kRunStep = PlayerBehaviour::_SPEED_X * Time::kFixedDelta;
 constexpr float kAirStep = PlayerBehaviour::_SPEED_X_JUMPING * Time::kFixedDelta;
-constexpr int kPlanFrames = 64;  // how many frames ahead a drop into a gap is planned
+constexpr double kPlanSeconds = 64.0 / 60.0;  // how far ahead a drop into a gap is planned
 
 constexpr const char* kCloseButtons[] = {"HelpWindow/CloseButton", "MessageWindow/OkButton", "MessageWindow/CloseButton",
                                          "InHouseAdsWindow/CloseButton"};
@@ -88,6 +97,8 @@ void AutoPlayer::RefreshRefs() {
     refs_.adOverlay = scene->Find("AdOverlay");
     refs_.endingWindow = scene->Find(game_windows::ENDING.object);
     refs_.endingOk = scene->Find(std::string(game_windows::ENDING.object) + "/OkButton");
+    GameObject* wipe = scene->Find("TransitionPanel");
+    refs_.wipe = wipe ? wipe->GetComponent<TransitionPanelBehaviour>() : nullptr;
 }
 
 // Where the character's feet are on screen, in pixels.
@@ -100,10 +111,10 @@ bool AutoPlayer::Tap(GameObject* button) {
     if (!button || !button->activeInHierarchy()) return false;
     const auto at = ScenePoints::CentreOf(*button);
     if (!at) return false;
-    if (Time::FrameCount() - lastTapFrame_ < 10) return true;
+    if (Time::Now() - lastTapAt_ < kTapEverySeconds) return true;
     Input::QueueDown(*at);
     Input::QueueUp(*at);
-    lastTapFrame_ = Time::FrameCount();
+    lastTapAt_ = Time::Now();
     return true;
 }
 
@@ -125,7 +136,7 @@ bool AutoPlayer::CloseOpenWindow() {
     const bool continueOpen = close && close->activeInHierarchy();
     if (!continueOpen) {
         adRefused_ = false;
-        adTapFrame_ = -1;
+        adTapAt_ = -1.0;
     } else if (refs_.messageWindow && refs_.messageWindow->activeInHierarchy()) {
         adRefused_ = true;  // the message says that no ad is ready
     }
@@ -137,10 +148,10 @@ bool AutoPlayer::CloseOpenWindow() {
     if (knowledge_ == Knowledge::Learn) {
         // The continue by ad when one is ready; else the window is closed (a new start).
         if (adRefused_) return Tap(close);
-        if (adTapFrame_ >= 0 && Time::FrameCount() - adTapFrame_ < kAdPatienceFrames) return true;
-        const std::int64_t before = lastTapFrame_;
+        if (adTapAt_ >= 0.0 && Time::Now() - adTapAt_ < kAdPatienceSeconds) return true;
+        const double before = lastTapAt_;
         const bool tapped = Tap(ad);
-        if (lastTapFrame_ != before) adTapFrame_ = lastTapFrame_;
+        if (lastTapAt_ != before) adTapAt_ = lastTapAt_;
         return tapped;
     }
     // After a mistake: the ad or the close button, at random.
@@ -168,11 +179,13 @@ void AutoPlayer::StepStageSelect() {
     depth_ = -1;
     chosen_ = false;
     // A tap on the open screen, away from the level buttons; again if it did not start play.
-    if (Time::FrameCount() - lastTapFrame_ < 30) return;
+    // Not through the wipe: a tap where its tiles have gone would start play while the rest
+    // still cover the screen and swallow the first press beside the character.
+    if (!WipeGone() || Time::Now() - lastTapAt_ < kStartTapEverySeconds) return;
     const Vec2 at{Screen::Width() * 0.3f, Screen::Height() * 0.45f};
     Input::QueueDown(at);
     Input::QueueUp(at);
-    lastTapFrame_ = Time::FrameCount();
+    lastTapAt_ = Time::Now();
 }
 
 int AutoPlayer::ChooseSide(const StagePiece& piece) {
@@ -217,9 +230,19 @@ bool AutoPlayer::StandCell(const StagePiece& piece, Vec2 local, int& col, int& r
     return true;
 }
 
+bool AutoPlayer::InModeFor(double seconds) const { return Time::Now() - modeSince_ + 1e-9 >= seconds; }
+
+bool AutoPlayer::WipeGone() const { return !refs_.wipe || refs_.wipe->State() == TransitionPanelBehaviour::IDEL; }
+
+int AutoPlayer::PlanFrames() {
+    const double delta = std::max(static_cast<double>(Time::Delta()), 1e-4);
+    return static_cast<int>(std::ceil(kPlanSeconds / delta - 1e-6));
+}
+
 void AutoPlayer::SetMode(Mode mode) {
     mode_ = mode;
     modeFrames_ = 0;
+    modeSince_ = Time::Now();
     if (mode == Mode::Idle) hopping_ = false;
 }
 
@@ -235,7 +258,7 @@ bool AutoPlayer::DropIntoGap(const StagePiece& piece, int col, int row, const St
     const float edge = StageRoute::CellCentre(piece, col, row).x + 0.5f * sign;  // the gap's near edge
     const float stop = (StopIfLifted(x, PlayerBehaviour::_SPEED_X) - edge) * sign;
     const GapDrop::Plan plan = GapDrop::Find(stop, kRunStep, kAirStep, std::abs(move.col - col) - 1,
-                                             GapDrop::Schedule(Time::FixedAlpha(), Time::Delta(), kPlanFrames));
+                                             GapDrop::Schedule(Time::FixedAlpha(), Time::Delta(), PlanFrames()));
     if (plan.kind == GapDrop::Plan::None) return false;
     if (plan.liftIn > 0) return true;  // runs on to the stop that drops it in, or hops from
     Input::QueueUp();
@@ -285,7 +308,7 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
     ++modeFrames_;
     switch (mode_) {
         case Mode::Idle:
-            if (airborne) return;
+            if (airborne || !WipeGone()) return;
             if (!chosen_) {
                 side_ = ChooseSide(piece);
                 chosen_ = true;
@@ -337,7 +360,7 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             }
         }
         case Mode::Falling:
-            if (airborne || modeFrames_ > 20) SetMode(Mode::Idle);
+            if (airborne || InModeFor(kFallSettleSeconds)) SetMode(Mode::Idle);
             return;
         case Mode::JumpLifted:
             if (hopping_ && modeFrames_ <= hopWait_) return;  // a hop may stand a frame or two first
@@ -353,7 +376,7 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             return;
         case Mode::JumpPressed: {
             if (!player.IsJump()) {
-                if (modeFrames_ > 6) {  // the press did not jump: lift and try again
+                if (InModeFor(kJumpPressSeconds)) {  // the press did not jump: lift and try again
                     Input::QueueUp();
                     SetMode(Mode::Idle);
                 }
@@ -375,7 +398,7 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             const bool over = hopping_
                                   ? (StopIfLifted(local.x, PlayerBehaviour::_SPEED_X_JUMPING) - hopTo_) * sign >= -kHopArrive
                                   : (target - local.x) * sign <= kJumpArrive;
-            if (!player.IsJump() || over || modeFrames_ > 90) {
+            if (!player.IsJump() || over || InModeFor(kJumpSlideSeconds)) {
                 // Over the target: let go and drop onto it (or it landed already).
                 Input::QueueUp();
                 SetMode(player.IsJump() ? Mode::JumpLanding : Mode::Idle);
@@ -383,7 +406,7 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             return;
         }
         case Mode::JumpLanding:
-            if (!player.IsJump() || modeFrames_ > 120) SetMode(Mode::Idle);
+            if (!player.IsJump() || InModeFor(kJumpLandSeconds)) SetMode(Mode::Idle);
             return;
     }
 }

@@ -34,6 +34,7 @@ class PlayerBehaviour;
 class Rigidbody2D;
 class Scene;
 class StagePiece;
+class TransitionPanelBehaviour;
 
 class AutoPlayer {
 public:
@@ -69,6 +70,7 @@ private:
         GameObject* adOverlay = nullptr;
         GameObject* endingWindow = nullptr;
         GameObject* endingOk = nullptr;
+        const TransitionPanelBehaviour* wipe = nullptr;
     };
     void RefreshRefs();
     Vec2 ScreenPositionOfPlayer() const;
@@ -94,6 +96,12 @@ private:
     bool StandCell(const StagePiece& piece, Vec2 local, int& col, int& row) const;
     Vec2 LocalPosition(const StagePiece& piece) const;
     void SetMode(Mode mode);
+    // The current mode has lasted at least this long in game time.
+    bool InModeFor(double seconds) const;
+    // No tile of the wipe between plays is on screen.
+    bool WipeGone() const;
+    // How many frames at this frame's length the plan of a drop into a gap looks ahead.
+    static int PlanFrames();
 
     SceneRefs refs_;
     Mode mode_ = Mode::Idle;
@@ -103,17 +111,18 @@ private:
     std::string chosenLook_;     // the look of the piece the side was taken on
     bool deathSeen_ = false;
     bool adRefused_ = false;     // the continue window's ad was not ready
-    std::int64_t adTapFrame_ = -1;  // when the continue window's ad button was tapped
+    double adTapAt_ = -1.0;      // game time the continue window's ad button was tapped
     double endingSeenAt_ = -1.0;    // game time the ending window was first seen open
     StageMove jump_{StageMove::Stuck, 0, 0};  // the jump under way
     bool hopping_ = false;       // the jump under way is a hop into a gap, let go at hopTo_
     float hopTo_ = 0.0f;         // piece-local x
     int hopWait_ = 0;            // frames the hop stands before its press
     Vec2 pressAt_;               // where the finger went down for the jump
-    int modeFrames_ = 0;         // frames spent in the current mode
+    int modeFrames_ = 0;         // frames spent in the current mode (a hop stands whole frames, as planned)
+    double modeSince_ = 0.0;     // game time the current mode began
     int lastCol_ = -1;           // the last stand cell, for an edge the centre has passed
     int lastRow_ = -1;
-    std::int64_t lastTapFrame_ = -100;
+    double lastTapAt_ = -1e9;    // game time of the last tap
     double mistakes_;
     Knowledge knowledge_;
     bool fallIntoGaps_;

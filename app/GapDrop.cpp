@@ -26,12 +26,23 @@ int StepsDue(double leftover, double delta) {
     return std::clamp(steps, 0, kMaxStepsPerFrame);
 }
 
-// Where the run stops for a lift `liftIn` frames from now (see Find); nothing past the schedule.
-std::optional<float> WalkStop(float stop, float walkStep, const std::vector<int>& schedule, int liftIn) {
-    if (liftIn + 1 >= static_cast<int>(schedule.size())) return std::nullopt;
+// The steps a lift `liftIn` frames from now adds to the run (see Find), for every lift the
+// schedule covers: the sums of its frames 2 … liftIn+1, so that a long schedule (many frames
+// of a high frame rate) is summed once.
+std::vector<int> StepsAfterLift(const std::vector<int>& schedule) {
+    std::vector<int> added;
     int steps = 0;
-    for (int i = 2; i <= liftIn + 1; ++i) steps += schedule[static_cast<std::size_t>(i)];
-    return stop + static_cast<float>(steps) * walkStep;
+    for (std::size_t liftIn = 0; liftIn + 1 < schedule.size(); ++liftIn) {
+        if (liftIn >= 1) steps += schedule[liftIn + 1];
+        added.push_back(steps);
+    }
+    return added;
+}
+
+// Where the run stops for a lift `liftIn` frames from now; nothing past the schedule.
+std::optional<float> WalkStop(float stop, float walkStep, const std::vector<int>& added, int liftIn) {
+    if (liftIn >= static_cast<int>(added.size())) return std::nullopt;
+    return stop + static_cast<float>(added[static_cast<std::size_t>(liftIn)]) * walkStep;
 }
 
 // `to` is nearer the aim than `than` by more than float noise.
@@ -67,8 +78,9 @@ std::vector<int> GapDrop::Schedule(float fixedAlpha, float delta, int frames) {
 
 GapDrop::Plan GapDrop::Find(float stop, float walkStep, float hopStep, int width, const std::vector<int>& schedule) {
     if (walkStep <= 0.0f || hopStep <= 0.0f || width < 1) return {};
+    const std::vector<int> added = StepsAfterLift(schedule);
     for (int k = 0;; ++k) {
-        const auto at = WalkStop(stop, walkStep, schedule, k);
+        const auto at = WalkStop(stop, walkStep, added, k);
         if (!at || *at > static_cast<float>(width)) break;
         if (FallsIn(*at, width)) return {Plan::Walk, k, *at};
     }
@@ -77,7 +89,7 @@ GapDrop::Plan GapDrop::Find(float stop, float walkStep, float hopStep, int width
     // the press shifts which slides the frames allow, when a frame holds two steps.
     Plan hop;
     for (int k = 0;; ++k) {
-        const auto from = WalkStop(stop, walkStep, schedule, k);
+        const auto from = WalkStop(stop, walkStep, added, k);
         if (!from || *from >= kStillStands) break;
         for (int wait = 0; wait <= kMaxHopWait; ++wait) {
             const auto to = HopEnd(*from, hopStep, schedule, k, wait);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -46,10 +47,12 @@ TEST(GapDrop, FromEveryStopOfARunThePlanEndsClearOfBothEdgesAtAnyFrameRate) {
     // body leaves it, toward gaps one to three cells wide, at frame rates whose frames hold one
     // step or none, exactly one, or one or two, from several leftovers of the last frame. The bot
     // plans from its first frame on the last cell before the gap, so a plan must exist from a stop
-    // before the edge; from one past it, a plan that exists must still be right.
-    for (const int fps : {30, 50, 60, 144}) {
+    // before the edge; from one past it, a plan that exists must still be right. At high rates
+    // most frames hold no step, and the bot plans over as much game time as 64 frames at 60 Hz.
+    for (const int fps : {30, 50, 60, 144, 240, 1000}) {
+        const int frames = std::max(64, (fps * 64 + 59) / 60);
         for (const float alpha : {0.0f, 0.5f, 0.9f}) {
-            const std::vector<int> schedule = GapDrop::Schedule(alpha, 1.0f / static_cast<float>(fps), 64);
+            const std::vector<int> schedule = GapDrop::Schedule(alpha, 1.0f / static_cast<float>(fps), frames);
             for (int width = 1; width <= 3; ++width) {
                 for (int i = 0; i <= 187; ++i) {
                     const float stop = -1.5f + 0.01f * static_cast<float>(i);
@@ -74,7 +77,7 @@ TEST(GapDrop, FromEveryStopOfARunThePlanEndsClearOfBothEdgesAtAnyFrameRate) {
                     // stops after a frame's steps.
                     const int first = plan.liftIn + plan.hopWait + 5;
                     bool reachable = false;
-                    for (int last = first; last < 64; ++last) {
+                    for (int last = first; last < frames; ++last) {
                         const int steps = StepsOf(schedule, first, last);
                         reachable = reachable || (steps > 0 && std::fabs(lift + static_cast<float>(steps) * kAirStep - plan.at) < 1e-4f);
                     }

@@ -157,8 +157,8 @@ TEST_F(BotFallGaps, DropsIntoShallowPitsOfOneAndTwoColumnsAndClimbsOutOfBoth) {
     std::ofstream(resources / "Stages" / "start_03.stage") << text;
 
     // Where the finger lifts depends on how the frames hold the physics steps: one or none a
-    // frame, one or two, or one at most with many frames of none.
-    for (const char* fps : {"60", "30", "144"}) {
+    // frame, one or two, or one at most with many frames of none (up to 49 in 50 at 1000 Hz).
+    for (const char* fps : {"60", "30", "144", "240", "1000"}) {
         SCOPED_TRACE(std::string(fps) + " frames per second");
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data");

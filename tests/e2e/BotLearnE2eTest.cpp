@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/E2eRun.h"
+#include "tests/e2e/StageTables.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -27,7 +28,7 @@ using e2e::RunResult;
 
 namespace {
 
-constexpr int kLevels = 20;
+using e2e::kLevels;
 
 struct BotLearn : e2e::ScratchTest {
     BotLearn() : ScratchTest("learn") {}
@@ -44,38 +45,6 @@ struct BotLearn : e2e::ScratchTest {
     }
 };
 
-// The look of every piece that the game asks a choice on (all but the end pieces), by
-// (category, number), read from the resources' stage files.
-std::map<std::pair<int, int>, std::string> ChoiceLooks() {
-    std::map<std::pair<int, int>, std::string> looks;
-    for (const auto& file : fs::directory_iterator(fs::path(DEPTHRUN_RESOURCE_DIR) / "Stages")) {
-        std::istringstream lines(ReadFile(file.path()));
-        int category = -1;
-        int number = 0;
-        std::string look;
-        for (std::string line; std::getline(lines, line) && line != "grid";) {
-            std::istringstream words(line);
-            std::string key;
-            words >> key;
-            if (key == "piece") words >> category >> number;
-            if (key == "look") words >> look;
-        }
-        if (category != 100) looks[{category, number}] = look;
-    }
-    return looks;
-}
-
-// The piece of each (level, depth) from the depth table; depth 0 is the level's start piece.
-std::map<std::pair<int, int>, std::pair<int, int>> DepthPieces() {
-    std::map<std::pair<int, int>, std::pair<int, int>> pieces;
-    const Json table = Json::parse(ReadFile(fs::path(DEPTHRUN_RESOURCE_DIR) / "Masters" / "stage_data.json"));
-    for (const Json& line : table["ary"]) {
-        pieces[{line["level"].get<int>(), line["depth"].get<int>()}] = {line["category"].get<int>(), line["number"].get<int>()};
-    }
-    for (int level = 1; level <= kLevels; ++level) pieces[{level, 0}] = {0, level};
-    return pieces;
-}
-
 }  // namespace
 
 TEST_F(BotLearn, ClearsEveryLevelWithAtMostOneDeathPerLookAndTheSameSeedRepeatsTheRun) {
@@ -85,8 +54,8 @@ TEST_F(BotLearn, ClearsEveryLevelWithAtMostOneDeathPerLookAndTheSameSeedRepeatsT
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const std::string& line : run.Logged("error")) ADD_FAILURE() << line;
 
-    const auto looks = ChoiceLooks();
-    const auto pieces = DepthPieces();
+    const auto looks = e2e::ChoiceLooks(DEPTHRUN_RESOURCE_DIR);
+    const auto pieces = e2e::DepthPieces(DEPTHRUN_RESOURCE_DIR);
     std::set<std::string> distinct;
     for (const auto& [piece, look] : looks) distinct.insert(look);
 
