@@ -23,6 +23,10 @@ void InputBehaviour::Start() {
 }
 
 void InputBehaviour::Update() {
+    // A press that lands on the UI still marks where the finger went down, so that once the UI
+    // under it has gone (a tile of the wipe, say) the held finger steers from its own press
+    // point, not from the last one.
+    if (Input::GetPointerDown()) _tapDownPos = {Input::PointerPosition().x, Input::PointerPosition().y, 0.0f};
     if (Input::IsPointerOverUi(Input::FirstTouchFingerId())) return;
     if (!_gc) _gc = FindGameController(gameObject());
     if (!_gc) return;

@@ -10,6 +10,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "game/flow/GameController.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/services/SaveManager.h"
@@ -115,6 +116,25 @@ TEST(PlayField, TheStickKnobFollowsTheFingerDuringPlay) {
     Input::QueueUp();
     game.Frames(1);
     EXPECT_EQ(knob.anchoredPosition().x, 0.0f);
+}
+
+TEST(PlayField, AFingerThatWentDownOnTheUiSteersFromItsOwnPressOnceTheUiHasGone) {
+    TestGame game(450, 800, SavedProgress(1, 1));
+    IntoPlay(game);
+    game.Frames(2);
+    // A panel that takes the press, as a tile of the wipe does, gone while the finger stays.
+    GameObject& panel = SceneManager::Instance().ActiveScene()->CreateObject("Panel", &SceneObject("Canvas"));
+    panel.AddComponent<RectTransform>(RectTransformDef::Stretch());
+    panel.AddComponent<UiImage>().raycastTarget = true;
+    game.Frames(1);
+    Input::QueueDown({300, 200});
+    game.Frames(1);
+    panel.SetActive(false);
+    Input::QueueMove({200, 200});  // slid to the left of where it went down
+    game.Frames(10);
+    EXPECT_LT(SceneObject("Player").transform().localScale().x, 0.0f);  // it runs left
+    Input::QueueUp();
+    game.Frames(1);
 }
 
 TEST(PlayField, TheStickRestsFaintAndShowsInFullWhileAFingerIsDown) {
