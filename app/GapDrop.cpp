@@ -13,7 +13,7 @@ constexpr float kEdgeClear = kHalfBody + 0.02f + 0.01f;
 // A body whose centre is less than this past the edge still rests on it, ready to hop.
 constexpr float kStillStands = kHalfBody - 0.02f;
 constexpr float kHopAim = 0.5f;    // a hop aims at the middle of the gap's first column
-constexpr int kHopFirstMove = 5;   // the frame after the lift whose steps move the slide
+constexpr int kHopFirstMove = 3;   // the frame after the lift whose steps move the slide
 constexpr int kMaxHopSteps = 12;   // slides of at most 0.24 s: the character is still rising
 constexpr int kMaxHopWait = 2;     // frames it may stand before a hop's press
 
@@ -30,7 +30,7 @@ int StepsDue(double leftover, double delta) {
 std::optional<float> WalkStop(float stop, float walkStep, const std::vector<int>& schedule, int liftIn) {
     if (liftIn + 1 >= static_cast<int>(schedule.size())) return std::nullopt;
     int steps = 0;
-    for (int i = 2; i <= liftIn + 1; ++i) steps += schedule[static_cast<std::size_t>(i)];
+    for (int i = 1; i <= liftIn; ++i) steps += schedule[static_cast<std::size_t>(i)];
     return stop + static_cast<float>(steps) * walkStep;
 }
 
