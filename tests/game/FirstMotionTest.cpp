@@ -132,3 +132,25 @@ TEST(FirstMotion, ASlideShowsOnScreenInTheFramesTheStepCycleAllows) {
         EXPECT_EQ(histogram, c.firstMotion) << Describe(histogram);
     }
 }
+
+TEST(FirstMotion, APressOnTheCharacterJumpsInTheFrameThatReadsIt) {
+    // The jump is the same latched bit as the run: the frame that reads the press sets the
+    // body's upward speed, and the physics steps from the next frame on lift it.
+    TestGame game(450, 800, SavedProgress(1, 1), 60);
+    IntoPlay(game);
+    game.Frames(20);
+    ASSERT_TRUE(AtRest());
+    const Camera& camera = *Obj("MainCamera").GetComponent<Camera>();
+    const Vec3 feet = Obj("Player").transform().drawnPosition();
+    Input::QueueDown(camera.WorldToScreenPoint({feet.x, feet.y + 0.75f, feet.z}));
+    game.Frames(1);
+    EXPECT_GT(Obj("Player").GetComponent<Rigidbody2D>()->velocity().y, 2.0f) << "no jump in the press's frame";
+    int after = 0;
+    while (after < 10 && Obj("Player").transform().drawnPosition().y <= feet.y + 0.02f) {
+        game.Frames(1);
+        ++after;
+    }
+    EXPECT_GE(after, 1);
+    EXPECT_LE(after, 2) << "the rise shows in the first or second frame after the press";
+    Input::QueueUp();
+}
