@@ -9,5 +9,5 @@
 class KeyLatchBehaviour : public Behaviour {
 public:
     int ExecutionOrder() const override { return InputManager::LATCH_ORDER; }
-    void Update() override { InputManager::Instance().UpdateKeyEvent(); }
+    void Update() override;
 };
