@@ -246,17 +246,17 @@ void AutoPlayer::SetMode(Mode mode) {
     if (mode == Mode::Idle) hopping_ = false;
 }
 
-float AutoPlayer::StopIfLifted(float x, float speed) const {
-    const std::vector<int> steps = GapDrop::Schedule(Time::FixedAlpha(), Time::Delta(), 2);
+float AutoPlayer::StopIfLifted(float x) const {
+    const std::vector<int> steps = GapDrop::Schedule(Time::FixedAlpha(), Time::Delta(), 1);
     const float velocity = refs_.body ? refs_.body->velocity().x : 0.0f;
-    return x + (velocity * static_cast<float>(steps[0]) + speed * static_cast<float>(side_ * steps[1])) * Time::kFixedDelta;
+    return x + velocity * static_cast<float>(steps[0]) * Time::kFixedDelta;
 }
 
 bool AutoPlayer::DropIntoGap(const StagePiece& piece, int col, int row, const StageMove& move, float x) {
     if (!fallIntoGaps_ || !gaps_.Wanted(col, row)) return false;
     const float sign = static_cast<float>(side_);
     const float edge = StageRoute::CellCentre(piece, col, row).x + 0.5f * sign;  // the gap's near edge
-    const float stop = (StopIfLifted(x, PlayerBehaviour::_SPEED_X) - edge) * sign;
+    const float stop = (StopIfLifted(x) - edge) * sign;
     const GapDrop::Plan plan = GapDrop::Find(stop, kRunStep, kAirStep, std::abs(move.col - col) - 1,
                                              GapDrop::Schedule(Time::FixedAlpha(), Time::Delta(), PlanFrames()));
     if (plan.kind == GapDrop::Plan::None) return false;
@@ -396,7 +396,7 @@ void AutoPlayer::StepMove(const StagePiece& piece, PlayerBehaviour& player) {
             const float sign = static_cast<float>(side_);
             // A hop lets go where lifting now stops it over the gap.
             const bool over = hopping_
-                                  ? (StopIfLifted(local.x, PlayerBehaviour::_SPEED_X_JUMPING) - hopTo_) * sign >= -kHopArrive
+                                  ? (StopIfLifted(local.x) - hopTo_) * sign >= -kHopArrive
                                   : (target - local.x) * sign <= kJumpArrive;
             if (!player.IsJump() || over || InModeFor(kJumpSlideSeconds)) {
                 // Over the target: let go and drop onto it (or it landed already).

@@ -86,9 +86,8 @@ private:
     // this visit and it can (true: the finger is handled); false: jump as usual.
     bool DropIntoGap(const StagePiece& piece, int col, int row, const StageMove& move, float x);
     // Where the character's x ends (piece-local) if the finger lifts now: this frame's physics
-    // steps carry it at the body's velocity, the next frame's at `speed` toward the side (the run
-    // the finger held last frame).
-    float StopIfLifted(float x, float speed) const;
+    // steps carry it at the body's velocity, and the character stops on the lift in this frame.
+    float StopIfLifted(float x) const;
     // The side to take on the current piece: its route, or what the bot learned or guesses.
     int ChooseSide(const StagePiece& piece);
     void Learn(const std::string& look, int side);

@@ -13,7 +13,7 @@ constexpr float kEdgeClear = kHalfBody + 0.02f + 0.01f;
 // A body whose centre is less than this past the edge still rests on it, ready to hop.
 constexpr float kStillStands = kHalfBody - 0.02f;
 constexpr float kHopAim = 0.5f;    // a hop aims at the middle of the gap's first column
-constexpr int kHopFirstMove = 5;   // the frame after the lift whose steps move the slide
+constexpr int kHopFirstMove = 3;   // the frame after the lift whose steps move the slide
 constexpr int kMaxHopSteps = 12;   // slides of at most 0.24 s: the character is still rising
 constexpr int kMaxHopWait = 2;     // frames it may stand before a hop's press
 
@@ -27,13 +27,13 @@ int StepsDue(double leftover, double delta) {
 }
 
 // The steps a lift `liftIn` frames from now adds to the run (see Find), for every lift the
-// schedule covers: the sums of its frames 2 … liftIn+1, so that a long schedule (many frames
+// schedule covers: the sums of its frames 1 … liftIn, so that a long schedule (many frames
 // of a high frame rate) is summed once.
 std::vector<int> StepsAfterLift(const std::vector<int>& schedule) {
     std::vector<int> added;
     int steps = 0;
     for (std::size_t liftIn = 0; liftIn + 1 < schedule.size(); ++liftIn) {
-        if (liftIn >= 1) steps += schedule[liftIn + 1];
+        if (liftIn >= 1) steps += schedule[liftIn];
         added.push_back(steps);
     }
     return added;

@@ -33,11 +33,11 @@ public:
     // this frame's duration (Time::Delta).
     static std::vector<int> Schedule(float fixedAlpha, float delta, int frames);
     // The plan from a run that would stop at `stop` if the finger lifted this frame, with the
-    // steps of this frame and the next ones in `schedule`. The key latch holds a press for a
-    // frame, so a lift k frames later adds the steps of frames 2 … k+1 at `walkStep`; a hop after
-    // a lift in frame L and `hopWait` frames of standing presses on the character in L+1+wait,
-    // slides from L+3+wait and moves from L+5+wait at `hopStep`, and its slide let go in frame M
-    // ends with the steps of M+1. On foot when one of the run's stops drops the character in,
+    // steps of this frame and the next ones in `schedule`. The character reads the finger in the
+    // frame that queued it, so a lift k frames later adds the steps of frames 1 … k at `walkStep`;
+    // a hop after a lift in frame L and `hopWait` frames of standing presses on the character in
+    // L+1+wait, slides from L+2+wait and moves from L+3+wait at `hopStep`, and its slide let go
+    // in frame M ends with the steps of M. On foot when one of the run's stops drops the character in,
     // else a hop from a stop where it still stands; None when neither can be done from here.
     static Plan Find(float stop, float walkStep, float hopStep, int width, const std::vector<int>& schedule);
     // A character stopped `at` past the near edge of a gap `width` cells wide falls into it: its

@@ -82,7 +82,7 @@ void GameController::_NotifyAll(Fn notify) {
 void GameController::Update() {
     _UpdateCheckNextPhase();
     _UpdateCheckResize();
-    InputManager::Instance().UpdateKeyEvent();
+    // The keys were latched early in this frame's Updates (KeyLatchBehaviour).
     AbstractController::Update();
 }
 

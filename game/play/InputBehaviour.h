@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "game/flow/AbstractBehaviour.h"
+#include "game/play/InputManager.h"
 
 class Camera;
 
@@ -24,6 +25,8 @@ public:
     static constexpr float _JUMP_TARGET_SIZE = 48.0f;
     static constexpr float _DRAWN_CENTRE_Y = 0.75f;
 
+    // Before the key latch, so the bits it sets are read in the same frame.
+    int ExecutionOrder() const override { return InputManager::PRODUCER_ORDER; }
     // Replaces the base lookup: the game controller is found on the first frame instead.
     void Start() override;
     void Update() override;

@@ -13,13 +13,19 @@ public:
 
     enum MODE : int { TAP = 0, DRAG = 1 };
 
+    // Execution orders of a frame's Updates: producers that run as behaviours (the pointer)
+    // come first, then the latch (KeyLatchBehaviour), then every consumer at order 0 or later
+    // (the character, the play hints, the game controller), which all see the same bits.
+    static constexpr int PRODUCER_ORDER = -20;
+    static constexpr int LATCH_ORDER = -10;
+
     static InputManager& Instance();
 
     int Mode() const { return _mode; }
     void Mode(int mode) { _mode = mode; }
     // Producers: ORs bits into the set collected for the next latch.
     void SetKeyEvent(int key) { _tempKey |= key; }
-    // The latch, once per frame: the collected bits become this frame's bits.
+    // The latch, once per frame (KeyLatchBehaviour): the collected bits become this frame's bits.
     void UpdateKeyEvent() {
         _key = _tempKey;
         _tempKey = 0;

@@ -16,6 +16,7 @@
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputBehaviour.h"
+#include "game/play/KeyLatchBehaviour.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/play/ViewController.h"
 #include "game/services/BgmList.h"
@@ -84,6 +85,7 @@ void GameScenes::BuildMainScene(Scene& scene) {
     GameObject& gcObject = scene.CreateObject("GameController");
     gcObject.tag(Define::TAG_GAME_CONTROLLER);
     auto& gc = gcObject.AddComponent<GameController>();
+    gcObject.AddComponent<KeyLatchBehaviour>();
     gc.cameraController = &camera;
     gc.uiController = &ui;
     gc.viewController = &view.gameObject();

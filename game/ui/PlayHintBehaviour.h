@@ -36,8 +36,8 @@ public:
                 {"press", press}, {"arrowLeft", arrowLeft}, {"arrowRight", arrowRight}, {"label", label}};
     }
 
-    // After the character has moved on this frame's keys, before the game controller latches
-    // the next ones: it sees the keys and the motion the character saw.
+    // After the character has moved on this frame's keys (latched early in the frame,
+    // KeyLatchBehaviour): it sees the keys and the motion the character saw.
     int ExecutionOrder() const override { return 500; }
     void Start() override;
     void Update() override;

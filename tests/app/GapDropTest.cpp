@@ -65,17 +65,17 @@ TEST(GapDrop, FromEveryStopOfARunThePlanEndsClearOfBothEdgesAtAnyFrameRate) {
                         continue;
                     }
                     EXPECT_TRUE(GapDrop::FallsIn(plan.at, width)) << plan.at;
-                    // The lift comes after the steps the key latch still lets through.
-                    const float lift = stop + static_cast<float>(StepsOf(schedule, 2, plan.liftIn + 1)) * kRunStep;
+                    // The run goes on until the frame of the lift, whose steps still move it.
+                    const float lift = stop + static_cast<float>(StepsOf(schedule, 1, plan.liftIn)) * kRunStep;
                     if (plan.kind == GapDrop::Plan::Walk) {
                         EXPECT_NEAR(plan.at, lift, 1e-4f);
                         continue;
                     }
                     EXPECT_EQ(width, 1) << "a wider gap is entered on foot";
                     EXPECT_LT(lift, 0.4f) << "the hop starts from a stop where the body still rests on the edge";
-                    // The slide moves from the fifth frame after the lift and the standing, and
+                    // The slide moves from the third frame after the lift and the standing, and
                     // stops after a frame's steps.
-                    const int first = plan.liftIn + plan.hopWait + 5;
+                    const int first = plan.liftIn + plan.hopWait + 3;
                     bool reachable = false;
                     for (int last = first; last < frames; ++last) {
                         const int steps = StepsOf(schedule, first, last);

@@ -1,0 +1,3 @@
+#include "game/play/KeyLatchBehaviour.h"
+
+void KeyLatchBehaviour::Update() { InputManager::Instance().UpdateKeyEvent(); }
