@@ -118,7 +118,7 @@ TEST_F(Finish, TheLastClearOpensTheEndingAfterItsWipeAndTheStageSelectOpensItAga
 
 TEST_F(Finish, ARecordKeepsTheBestTimeAndTheFewestDeathsAndOnlyAnImprovementIsTraced) {
     // The bot clears the last level twice in the same way; the stored record decides what the
-    // first clear improves, and the second improves nothing.
+    // first clear improves, and the second improves only on a quicker time.
     struct Case {
         const char* name;
         const char* stored;   // record keys in the store
@@ -142,13 +142,19 @@ TEST_F(Finish, ARecordKeepsTheBestTimeAndTheFewestDeathsAndOnlyAnImprovementIsTr
         int clears = 0;
         for (const Json& e : run.Of("analytics")) clears += e["name"] == "gameClear";
         ASSERT_EQ(clears, 2);
+        // The second play is the first again, but for where in the physics step cycle it began:
+        // it may end a step quicker, and only then is it a record too.
         const auto records = run.Of("record");
-        ASSERT_EQ(records.size(), c.traced ? 1u : 0u);
+        ASSERT_GE(records.size(), c.traced ? 1u : 0u);
+        ASSERT_LE(records.size(), c.traced ? 2u : 0u);
+        if (records.size() == 2) {
+            EXPECT_LT(records[1]["time"].get<double>(), records[0]["time"].get<double>());
+        }
         const Json saved = Saved();
         EXPECT_EQ(saved["best_deaths_20"], 0);
         if (c.traced) {
-            EXPECT_EQ(records[0]["deaths"], 0);  // the values of this clear
-            const int botMs = static_cast<int>(std::lround(records[0]["time"].get<double>() * 1000.0));
+            EXPECT_EQ(records.back()["deaths"], 0);  // the values of that clear
+            const int botMs = static_cast<int>(std::lround(records.back()["time"].get<double>() * 1000.0));
             EXPECT_EQ(saved["best_time_ms_20"], c.keptTimeMs < 0 ? botMs : c.keptTimeMs);
         } else {
             EXPECT_EQ(saved["best_time_ms_20"], c.keptTimeMs);
