@@ -1,11 +1,12 @@
 // The gamepad in the real main scene: its A starts and jumps, B closes, the shoulders change
-// the level, the d-pad and the stick run; when both run directions are held the one pressed
+// the level (or a window's page), the d-pad and the stick run; when both run directions are held the one pressed
 // last wins, as a finger's slide goes one way at a time.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Keys.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "tests/support/TestGame.h"
 
@@ -41,6 +42,13 @@ TEST(Gamepad, AOpensTheFirstHelpBClosesItAndStartsAndAJumps) {
     Press(game, Key::PadA);
     EXPECT_TRUE(SceneObject("HelpWindow").activeInHierarchy());
     EXPECT_EQ(game.gc().Phase(), GameController::STAGE_SELECT);
+    // In the window the level keys turn its pages, not the level.
+    const Text& pager = SceneComponent<Text>("HelpWindow/Pager");
+    Press(game, Key::PadRightShoulder);
+    EXPECT_EQ(pager.text, "(2/3)");
+    Press(game, Key::PadLeft);
+    EXPECT_EQ(pager.text, "(1/3)");
+    EXPECT_EQ(game.gc().Level(), 1);
     Press(game, Key::PadB);
     EXPECT_FALSE(SceneObject("HelpWindow").activeInHierarchy());
     ASSERT_TRUE(game.RunUntilPhase(GameController::PLAY, 5));
