@@ -5,11 +5,12 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "engine/input/Keys.h"
 #include "game/flow/GameController.h"
 
 namespace {
 
-enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window };
+enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window, Key };
 
 struct CommandEntry {
     const char* words;  // one or two words
@@ -28,6 +29,7 @@ constexpr CommandEntry kCommands[] = {
     {"tap", ScriptOp::Tap, Args::Point, "tap X Y", true},
     {"click", ScriptOp::Click, Args::Name, "click NAME", true},
     {"tap-player", ScriptOp::TapPlayer, Args::None, "tap-player", true},
+    {"key", ScriptOp::KeyDown, Args::Key, "key NAME down|up", true},
     {"until phase", ScriptOp::UntilPhase, Args::PhaseUntil, "until phase NAME [timeout S]", false},
     {"expect phase", ScriptOp::ExpectPhase, Args::Phase, "expect phase NAME", false},
     {"expect level", ScriptOp::ExpectLevel, Args::Integer, "expect level N", false},
@@ -122,6 +124,14 @@ std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptComman
             if (!count(2, 2) || (a[1] != "open" && a[1] != "closed")) return "needs a window name and open or closed";
             c.name = a[0];
             c.open = a[1] == "open";
+            return "";
+        case Args::Key:
+            if (!count(2, 2) || (a[1] != "down" && a[1] != "up")) return "needs a key name and down or up";
+            if (!Keys::FromName(a[0])) {
+                return "knows no key '" + a[0] + "' (Left, Right, Up, Down, A, D, W, Space, Return, Escape, F11, LeftAlt, RightAlt)";
+            }
+            c.name = a[0];
+            if (a[1] == "up") c.op = ScriptOp::KeyUp;
             return "";
     }
     return "bad arguments";

@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 
 enum class ScriptOp {
-    Wait, Frames, Down, Move, Up, Tap, Click, TapPlayer,
+    Wait, Frames, Down, Move, Up, Tap, Click, TapPlayer, KeyDown, KeyUp,
     UntilPhase, ExpectPhase, ExpectLevel, ExpectDepth, ExpectWindow, Screenshot, Quit
 };
 
@@ -21,14 +21,15 @@ struct ScriptCommand {
     std::string text;        // the line as written, for messages
     double number = 0.0;     // wait seconds, frame count, level or depth
     Vec2 position;           // down, move, tap
-    std::string name;        // phase, object or window name, file
+    std::string name;        // phase, object, window or key name, file
     bool open = false;       // expect window NAME open|closed
     double timeout = 60.0;   // until: seconds of game time before it fails
 };
 
 struct Script {
     std::vector<ScriptCommand> commands;
-    // True when the script moves the pointer itself (not allowed together with --autoplay).
+    // True when the script moves the pointer or presses keys itself (not allowed together with
+    // --autoplay).
     bool UsesPointer() const;
 };
 

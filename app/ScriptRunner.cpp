@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/render/Screenshot.h"
 #include "app/ScenePoints.h"
@@ -49,6 +50,8 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
             Input::QueueDown(c.position);
             Input::QueueUp(c.position);
             return true;
+        case ScriptOp::KeyDown: Keys::QueueDown(*Keys::FromName(c.name)); return true;
+        case ScriptOp::KeyUp: Keys::QueueUp(*Keys::FromName(c.name)); return true;
         case ScriptOp::UntilPhase:
             if (PhaseText() == c.name) return true;
             if (Time::Now() - blockStartTime_ >= c.timeout) Fail(c, "timed out; the phase is " + PhaseText());

@@ -107,6 +107,19 @@ struct EngineContext {
         std::function<bool(int)> overUi;
     };
 
+    // Keys: the keyboard's and gamepads' queued presses and releases and this frame's state,
+    // one bit per Key.
+    struct KeyState {
+        struct Event {
+            int key;
+            bool down;
+        };
+        std::deque<Event> queue;
+        std::uint32_t down = 0;
+        std::uint32_t held = 0;
+        std::uint32_t up = 0;
+    };
+
     // Resources: the folder, the texts read from it and the registered object templates.
     struct ResourceStore {
         std::filesystem::path root = "resources";
@@ -123,6 +136,7 @@ struct EngineContext {
 
     Clock time;
     Pointer input;
+    KeyState keys;
     std::mt19937_64 random{20261222u};
 
     ResourceStore resources;

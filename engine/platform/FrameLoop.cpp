@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -31,6 +32,7 @@ bool FrameLoop::RunFrame() {
     Time::BeginFrame(real);
     for (const Hook& hook : frameStartHooks_) hook();
     Input::BeginFrame();
+    Keys::BeginFrame();
 
     if (scene) RunFixedSteps();
     for (const Hook& hook : beforeUpdateHooks_) hook();

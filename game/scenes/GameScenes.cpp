@@ -16,6 +16,7 @@
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputBehaviour.h"
+#include "game/play/KeyInputBehaviour.h"
 #include "game/play/KeyLatchBehaviour.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/play/ViewController.h"
@@ -80,7 +81,12 @@ void GameScenes::BuildMainScene(Scene& scene) {
     hint.mainCamera = cameras.main->GetComponent<Camera>();
     SceneParts::BuildDeathFeedback(scene, *view.player, *cameras.main);
     SceneParts::BuildClearBanner(scene);
-    scene.CreateObject("Input").AddComponent<InputBehaviour>().mainCamera = cameras.main->GetComponent<Camera>();
+    GameObject& input = scene.CreateObject("Input");
+    input.AddComponent<InputBehaviour>().mainCamera = cameras.main->GetComponent<Camera>();
+    auto& keys = input.AddComponent<KeyInputBehaviour>();
+    keys.ui = ui.GetComponent<UiController>();
+    keys.canvas = &canvas;
+    keys.adOverlay = scene.Find("AdOverlayCanvas/AdOverlay");
 
     GameObject& gcObject = scene.CreateObject("GameController");
     gcObject.tag(Define::TAG_GAME_CONTROLLER);

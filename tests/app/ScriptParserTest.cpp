@@ -56,12 +56,29 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
         {"expect colour red\n", "1: unknown command 'expect'"},
         {"\n\nexpect window help ajar\n", "3: expect window needs a window name and open or closed"},
         {"click\n", "1: click needs one name"},
+        {"key Right\n", "1: key needs a key name and down or up (key NAME down|up)"},
+        {"key Right pressed\n", "1: key needs a key name and down or up"},
+        {"key Shift down\n", "1: key knows no key 'Shift'"},
+        {"key Left Alt down\n", "1: key needs a key name and down or up"},  // one word: LeftAlt
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ScriptParser::Parse(c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
     }
+}
+
+TEST(ScriptParser, KeysAreNamedAsSdlNamesThemAndPressingThemDrivesTheInput) {
+    std::string error;
+    const auto script = ScriptParser::Parse("key Right down\nkey space up\nkey LeftAlt down\nkey F11 up\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 4u);
+    EXPECT_EQ(script->commands[0].op, ScriptOp::KeyDown);
+    EXPECT_EQ(script->commands[0].name, "Right");
+    EXPECT_EQ(script->commands[1].op, ScriptOp::KeyUp);
+    EXPECT_EQ(script->commands[2].op, ScriptOp::KeyDown);
+    // A key is input as the pointer is: such a script is refused beside the bot.
+    EXPECT_TRUE(script->UsesPointer());
 }
 
 TEST(ScriptParser, TakesTimesUpToTheBoundOfMaxSeconds) {

@@ -4,6 +4,7 @@
 
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneDrawer.h"
 
@@ -30,12 +31,18 @@ bool SdlBackend::Init(std::string& error) {
         return false;
     }
     device_ = std::make_unique<SdlRenderDevice>(renderer_);
+#ifndef __EMSCRIPTEN__
+    // Game controllers are a plus: without them the game plays on with the keys and the pointer.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
+#endif
     lastCounter_ = SDL_GetPerformanceCounter();
     RefreshScreenSize();
     return true;
 }
 
 void SdlBackend::Shutdown() {
+    keys_.CloseAll();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -84,7 +91,9 @@ void SdlBackend::HandleEvent(const SDL_Event& event, BackendEvents& events) {
             if (event.window.event == SDL_WINDOWEVENT_SHOWN) events.appPaused = false;
 #endif
             break;
-        default: HandlePointer(event); break;
+        default:
+            if (!keys_.Handle(event)) HandlePointer(event);
+            break;
     }
 }
 
@@ -122,4 +131,17 @@ void SdlBackend::HandlePointer(const SDL_Event& event) {
     }
 }
 
-void SdlBackend::Present(Scene* scene) { SceneDrawer::DrawFrame(scene, *device_); }
+void SdlBackend::ToggleFullscreenOnKey() {
+#ifndef __EMSCRIPTEN__
+    const bool alt = Keys::Get(Key::LeftAlt) || Keys::Get(Key::RightAlt);
+    if (!Keys::GetDown(Key::F11) && !(alt && Keys::GetDown(Key::Return))) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    RefreshScreenSize();
+#endif
+}
+
+void SdlBackend::Present(Scene* scene) {
+    ToggleFullscreenOnKey();
+    SceneDrawer::DrawFrame(scene, *device_);
+}

@@ -1,10 +1,12 @@
 #pragma once
 // The windowed backend: a resizable window drawn through SDL_Renderer with vsync, the mouse's
-// left button and the first finger as the one pointer, and the application's background and
-// foreground events.
+// left button and the first finger as the one pointer, the keyboard and game controllers as
+// keys (F11 or Alt+Enter toggle fullscreen on the desktop), and the application's background
+// and foreground events.
 
 #include <memory>
 
+#include "engine/backend/sdl/SdlKeySource.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Backend.h"
 
@@ -28,6 +30,8 @@ private:
     void HandleEvent(const SDL_Event& event, BackendEvents& events);
     void HandlePointer(const SDL_Event& event);
     void RefreshScreenSize();
+    // F11, or Enter with Alt held, pressed this frame: the window goes fullscreen or back.
+    void ToggleFullscreenOnKey();
     // Window coordinates (points, y down) to screen pixels (y up).
     Vec2 WindowToScreen(float x, float y) const;
 
@@ -39,4 +43,5 @@ private:
     unsigned long long lastCounter_ = 0;
     long long activeFinger_ = -1;
     bool mouseHeld_ = false;
+    SdlKeySource keys_;
 };
