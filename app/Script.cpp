@@ -9,7 +9,7 @@
 
 namespace {
 
-enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window };
+enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window, Focus };
 
 struct CommandEntry {
     const char* words;  // one or two words
@@ -35,6 +35,7 @@ constexpr CommandEntry kCommands[] = {
     {"expect window", ScriptOp::ExpectWindow, Args::Window, "expect window NAME open|closed", false},
     {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE", false},
     {"quit", ScriptOp::Quit, Args::None, "quit", false},
+    {"focus", ScriptOp::Focus, Args::Focus, "focus lost|gained", false},
 };
 
 // Farther than this from the screen a position means nothing, and the game's arithmetic
@@ -122,6 +123,10 @@ std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptComman
             if (!count(2, 2) || (a[1] != "open" && a[1] != "closed")) return "needs a window name and open or closed";
             c.name = a[0];
             c.open = a[1] == "open";
+            return "";
+        case Args::Focus:
+            if (!count(1, 1) || (a[0] != "lost" && a[0] != "gained")) return "needs lost or gained";
+            c.open = a[0] == "gained";
             return "";
     }
     return "bad arguments";

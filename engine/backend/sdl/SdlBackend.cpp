@@ -78,7 +78,13 @@ void SdlBackend::HandleEvent(const SDL_Event& event, BackendEvents& events) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) events.appPaused = true;
             if (event.window.event == SDL_WINDOWEVENT_RESTORED) events.appPaused = false;
-#ifdef __EMSCRIPTEN__
+#ifndef __EMSCRIPTEN__
+            // A desktop window without the focus stands still, as desktop games do; a page
+            // stands still only when it is hidden (the browser moves the focus often: the
+            // address bar, another window beside it).
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focused = false;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focused = true;
+#else
             // A browser tab out of sight is the phone's app in the background.
             if (event.window.event == SDL_WINDOWEVENT_HIDDEN) events.appPaused = true;
             if (event.window.event == SDL_WINDOWEVENT_SHOWN) events.appPaused = false;
