@@ -218,6 +218,27 @@ TEST_F(E2e, TheWindowedBuildRunsWithoutADisplay) {
     EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
 }
 
+TEST_F(E2e, AWindowWithoutVsyncRunsAtTheDisplaysRateNotFlatOut) {
+    // The offscreen driver has no display to wait for: before pacing it drew about 2 000
+    // frames a second. Now about 60 (its display gives no rate), bounded generously.
+    const fs::path trace = dir / "paced.jsonl";
+    const double seconds = 3.0;
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Quote(DEPTHRUN_BINARY) + " --max-seconds 3 " +
+                            DataDir() + " --trace " + Quote(trace.string()) + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::istringstream lines(ReadFile(trace));
+    long long frames = -1;
+    bool saidSo = false;
+    for (std::string line; std::getline(lines, line);) {
+        const Json e = Json::parse(line);
+        if (e["ev"] == "end") frames = e["frame"].get<long long>();
+        if (e["ev"] == "log" && e["text"] == "No vsync: frames are paced at 60 Hz.") saidSo = true;
+    }
+    ASSERT_GT(frames, 0);
+    EXPECT_LT(frames, 2 * 60 * seconds);
+    EXPECT_TRUE(saidSo);
+}
+
 TEST_F(E2e, LevelOnePlayedByHandClearsAndUnlocksLevelTwo) {
     const RunResult run = Depthrun(Script("level1_clear.script") + " --ads init=never " + DataDir());
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -2,10 +2,22 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneDrawer.h"
+
+namespace {
+
+void LogPacing(const FramePacer& pacer) {
+    Log::Info("No vsync: frames are paced at " + std::to_string(std::lround(1.0 / pacer.Period())) + " Hz.");
+}
+
+}  // namespace
 
 SdlBackend::~SdlBackend() { Shutdown(); }
 
@@ -30,6 +42,10 @@ bool SdlBackend::Init(std::string& error) {
         return false;
     }
     device_ = std::make_unique<SdlRenderDevice>(renderer_);
+    SDL_RendererInfo info{};
+    const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    pacer_ = std::make_unique<FramePacer>(DisplayRefresh(), vsync);
+    if (pacer_->Limiting()) LogPacing(*pacer_);
     lastCounter_ = SDL_GetPerformanceCounter();
     RefreshScreenSize();
     return true;
@@ -42,6 +58,23 @@ void SdlBackend::Shutdown() {
     renderer_ = nullptr;
     if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     window_ = nullptr;
+}
+
+double SdlBackend::DisplayRefresh() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    return mode.refresh_rate;
+}
+
+void SdlBackend::PaceFrame() {
+#ifndef __EMSCRIPTEN__  // the page's animation frames pace the browser build
+    const bool wasLimiting = pacer_->Limiting();
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double sleep = pacer_->AfterPresent(now);
+    if (!wasLimiting && pacer_->Limiting()) LogPacing(*pacer_);
+    if (sleep > 0.0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+#endif
 }
 
 void SdlBackend::RefreshScreenSize() {
@@ -76,6 +109,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event, BackendEvents& events) {
         case SDL_APP_DIDENTERFOREGROUND: events.appPaused = false; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
+            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) pacer_->SetRefresh(DisplayRefresh());
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) events.appPaused = true;
             if (event.window.event == SDL_WINDOWEVENT_RESTORED) events.appPaused = false;
 #ifndef __EMSCRIPTEN__
@@ -128,4 +162,7 @@ void SdlBackend::HandlePointer(const SDL_Event& event) {
     }
 }
 
-void SdlBackend::Present(Scene* scene) { SceneDrawer::DrawFrame(scene, *device_); }
+void SdlBackend::Present(Scene* scene) {
+    SceneDrawer::DrawFrame(scene, *device_);
+    PaceFrame();
+}

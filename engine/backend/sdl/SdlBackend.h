@@ -1,11 +1,13 @@
 #pragma once
-// The windowed backend: a resizable window drawn through SDL_Renderer with vsync, the mouse's
-// left button and the first finger as the one pointer, and the application's background and
-// foreground events.
+// The windowed backend: a resizable window drawn through SDL_Renderer at its pixel size, the
+// mouse's left button and the first finger as the one pointer, the application's background
+// and foreground events and the window's focus. Frames are paced at the display's rate: by
+// vsync where the renderer has it, else by sleeping (FramePacer), never by spinning.
 
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Backend.h"
 
 struct SDL_Window;
@@ -28,6 +30,9 @@ private:
     void HandleEvent(const SDL_Event& event, BackendEvents& events);
     void HandlePointer(const SDL_Event& event);
     void RefreshScreenSize();
+    double DisplayRefresh() const;
+    // After a present: sleeps until the next frame's turn where vsync does not pace frames.
+    void PaceFrame();
     // Window coordinates (points, y down) to screen pixels (y up).
     Vec2 WindowToScreen(float x, float y) const;
 
@@ -36,6 +41,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
+    std::unique_ptr<FramePacer> pacer_;
     unsigned long long lastCounter_ = 0;
     long long activeFinger_ = -1;
     bool mouseHeld_ = false;
