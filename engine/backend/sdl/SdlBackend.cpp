@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "engine/backend/sdl/SdlRenderDevice.h"
@@ -29,12 +30,7 @@ bool SdlBackend::Init(std::string& error) {
         error = std::string("no display could be opened (") + SDL_GetError() + ")";
         return false;
     }
-    window_ = SDL_CreateWindow("Depth Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        error = std::string("the window could not be opened (") + SDL_GetError() + ")";
-        return false;
-    }
+    if (!OpenWindow(error)) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -51,7 +47,58 @@ bool SdlBackend::Init(std::string& error) {
     return true;
 }
 
+namespace {
+
+std::vector<PlacementRect> UsableDisplays() {
+    std::vector<PlacementRect> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+}  // namespace
+
+bool SdlBackend::OpenWindow(std::string& error) {
+    WindowPlacement wanted;
+    wanted.width = width_;
+    wanted.height = height_;
+    if (saved_) wanted = *saved_;
+    placement_ = wanted.FittedTo(UsableDisplays());
+    const int x = placement_.x ? *placement_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placement_.y ? *placement_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    // High-DPI screens draw at their pixel size: the renderer's output is in pixels, the
+    // window's size in points (WindowToScreen scales between them).
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (placement_.fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+    window_ = SDL_CreateWindow("Depth Run", x, y, placement_.width, placement_.height, flags);
+    if (!window_) {
+        error = std::string("the window could not be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::NoteWindowed() { placement_ = Placement(); }
+
+WindowPlacement SdlBackend::Placement() const {
+    WindowPlacement p = placement_;
+    if (!window_) return p;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return p;  // as it was before
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    SDL_GetWindowPosition(window_, &x, &y);
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
 void SdlBackend::Shutdown() {
+    NoteWindowed();
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -109,7 +156,11 @@ void SdlBackend::HandleEvent(const SDL_Event& event, BackendEvents& events) {
         case SDL_APP_DIDENTERFOREGROUND: events.appPaused = false; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
-            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) pacer_->SetRefresh(DisplayRefresh());
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowed();
+            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                pacer_->SetRefresh(DisplayRefresh());
+                RefreshScreenSize();  // another display may have another pixel density
+            }
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) events.appPaused = true;
             if (event.window.event == SDL_WINDOWEVENT_RESTORED) events.appPaused = false;
 #ifndef __EMSCRIPTEN__

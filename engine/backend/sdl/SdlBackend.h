@@ -5,9 +5,11 @@
 // vsync where the renderer has it, else by sleeping (FramePacer), never by spinning.
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/platform/Backend.h"
 
 struct SDL_Window;
@@ -18,6 +20,11 @@ class SdlRenderDevice;
 class SdlBackend : public Backend {
 public:
     SdlBackend(int width, int height) : width_(width), height_(height) {}
+    // Opens the window where the player left it (fitted to the displays), not centred.
+    void SetPlacement(const WindowPlacement& placement) { saved_ = placement; }
+    // The window's size and place as a window (kept from before a fullscreen) and whether it
+    // is fullscreen; what Init opened with while there is no window.
+    WindowPlacement Placement() const;
     ~SdlBackend() override;
 
     bool Init(std::string& error) override;
@@ -30,6 +37,9 @@ private:
     void HandleEvent(const SDL_Event& event, BackendEvents& events);
     void HandlePointer(const SDL_Event& event);
     void RefreshScreenSize();
+    bool OpenWindow(std::string& error);
+    // Keeps the windowed size and place (not those of a fullscreen or minimised window).
+    void NoteWindowed();
     double DisplayRefresh() const;
     // After a present: sleeps until the next frame's turn where vsync does not pace frames.
     void PaceFrame();
@@ -38,6 +48,8 @@ private:
 
     int width_;
     int height_;
+    std::optional<WindowPlacement> saved_;
+    WindowPlacement placement_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
