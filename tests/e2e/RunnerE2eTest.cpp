@@ -253,6 +253,10 @@ TEST_F(E2e, TheWindowOpensWhereThePlayerLeftItFittedToTheDisplay) {
          Json::parse(R"({"window_w": 500, "window_h": 600, "window_x": 524, "window_y": 168, "fullscreen": 1})")},
         {R"({"window_w": 500, "window_h": 600, "window_x": 99999, "window_y": 5, "fullscreen": 0})",
          Json::parse(R"({"window_w": 500, "window_h": 600, "window_x": 262, "window_y": 84, "fullscreen": 0})")},
+        {R"({"window_w": -2147483648, "window_h": 2147483647, "window_x": 2147483647, "window_y": -2147483648, "fullscreen": -1})",
+         Json::parse(R"({"window_w": 450, "window_h": 768, "window_x": 287, "window_y": 0, "fullscreen": 0})")},
+        {R"({"window_w": "wide", "window_h": null, "window_x": 1e308, "window_y": [1], "fullscreen": true})",
+         Json::parse(R"({"window_w": 450, "window_h": 768, "window_x": 287, "window_y": 0, "fullscreen": 0})")},
     };
     for (const Case& c : cases) {
         std::ofstream(dir / "data" / "settings.json") << c.stored;
