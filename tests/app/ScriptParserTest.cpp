@@ -56,12 +56,25 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
         {"expect colour red\n", "1: unknown command 'expect'"},
         {"\n\nexpect window help ajar\n", "3: expect window needs a window name and open or closed"},
         {"click\n", "1: click needs one name"},
+        {"focus\n", "1: focus needs lost or gained (focus lost|gained)"},
+        {"focus away\n", "1: focus needs lost or gained"},
+        {"focus lost now\n", "1: focus needs lost or gained"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ScriptParser::Parse(c.text, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
     }
+}
+
+TEST(ScriptParser, FocusStandsForTheWindowAndIsAllowedBesideTheBot) {
+    std::string error;
+    const auto script = ScriptParser::Parse("focus lost\nfocus gained\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands[0].op, ScriptOp::Focus);
+    EXPECT_FALSE(script->commands[0].open);
+    EXPECT_TRUE(script->commands[1].open);
+    EXPECT_FALSE(script->UsesPointer());
 }
 
 TEST(ScriptParser, TakesTimesUpToTheBoundOfMaxSeconds) {
