@@ -46,6 +46,7 @@ bool ParseScreen(Options& o, const std::string& text) {
     }
     o.width = static_cast<int>(w);
     o.height = static_cast<int>(h);
+    o.screenGiven = true;
     return true;
 }
 

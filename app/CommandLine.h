@@ -17,6 +17,7 @@ struct Options {
     int fps = 60;
     int width = 450;
     int height = 800;
+    bool screenGiven = false;  // --screen was given: the window opens at that size, not the saved one
     std::string resources;  // empty: the game's own
     std::string dataDir;    // empty: the per-user folder
     std::string lang;       // "", "en" or "ja"

@@ -29,6 +29,7 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/platform/WebLink.h"
 #include "game/flow/AbstractBehaviour.h"
 #include "game/flow/GameController.h"
@@ -114,8 +115,21 @@ GameProbe MakeProbe() {
 extern "C" EMSCRIPTEN_KEEPALIVE void depthrun_hand_over() { g_handedOver = true; }
 #endif
 
+std::unique_ptr<Backend> GameApp::MakeWindow() const {
+    auto window = std::make_unique<SdlBackend>(options_.width, options_.height);
+    if (MainLoop::kInBrowser) return window;  // the page sizes the canvas
+    // On the desktop the window opens as the player left it; --screen still sets its size.
+    WindowPlacement placement = WindowPlacement::Load(SettingsStore::Instance(), options_.width, options_.height);
+    if (options_.screenGiven) {
+        placement.width = options_.width;
+        placement.height = options_.height;
+    }
+    window->SetPlacement(placement);
+    return window;
+}
+
 std::unique_ptr<Backend> GameApp::MakeBackend() const {
-    if (!options_.headless) return std::make_unique<SdlBackend>(options_.width, options_.height);
+    if (!options_.headless) return MakeWindow();
     auto headless = std::make_unique<HeadlessBackend>(options_.fps, options_.width, options_.height);
     headless->SetDeviceFactory([](int w, int h) -> std::unique_ptr<RenderDevice> {
         std::string error;
@@ -301,6 +315,9 @@ void GameApp::Finish() {
     SceneManager::Instance().UnloadActive();
     ads::MobileAds::Instance().Shutdown();
     ads::MobileAds::Instance().SetClock(nullptr);
+    if (auto* window = dynamic_cast<SdlBackend*>(session_->backend.get()); window && !MainLoop::kInBrowser) {
+        window->Placement().Save(SettingsStore::Instance());
+    }
     SettingsStore::Instance().Save();
     session_->backend->Shutdown();
     AudioDevice::SetCurrent(nullptr);

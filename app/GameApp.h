@@ -28,6 +28,8 @@ private:
     int LoadScript(Session& session) const;
     void OpenAudio(Session& session) const;
     std::unique_ptr<Backend> MakeBackend() const;
+    // The desktop window, opening where the player left it.
+    std::unique_ptr<Backend> MakeWindow() const;
     void AddFrameHooks(Session& session) const;
     bool RunFrame();
     void Finish();

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window, Key };
+enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window, Key, Focus };
 
 struct CommandEntry {
     const char* words;  // one or two words
@@ -37,6 +37,7 @@ constexpr CommandEntry kCommands[] = {
     {"expect window", ScriptOp::ExpectWindow, Args::Window, "expect window NAME open|closed", false},
     {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE", false},
     {"quit", ScriptOp::Quit, Args::None, "quit", false},
+    {"focus", ScriptOp::Focus, Args::Focus, "focus lost|gained", false},
 };
 
 // Farther than this from the screen a position means nothing, and the game's arithmetic
@@ -132,6 +133,10 @@ std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptComman
             }
             c.name = a[0];
             if (a[1] == "up") c.op = ScriptOp::KeyUp;
+            return "";
+        case Args::Focus:
+            if (!count(1, 1) || (a[0] != "lost" && a[0] != "gained")) return "needs lost or gained";
+            c.open = a[0] == "gained";
             return "";
     }
     return "bad arguments";

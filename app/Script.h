@@ -12,7 +12,8 @@
 
 enum class ScriptOp {
     Wait, Frames, Down, Move, Up, Tap, Click, TapPlayer, KeyDown, KeyUp,
-    UntilPhase, ExpectPhase, ExpectLevel, ExpectDepth, ExpectWindow, Screenshot, Quit
+    UntilPhase, ExpectPhase, ExpectLevel, ExpectDepth, ExpectWindow, Screenshot, Quit,
+    Focus
 };
 
 struct ScriptCommand {
@@ -22,7 +23,7 @@ struct ScriptCommand {
     double number = 0.0;     // wait seconds, frame count, level or depth
     Vec2 position;           // down, move, tap
     std::string name;        // phase, object, window or key name, file
-    bool open = false;       // expect window NAME open|closed
+    bool open = false;       // expect window NAME open|closed; focus gained (true) or lost
     double timeout = 60.0;   // until: seconds of game time before it fails
 };
 

@@ -71,6 +71,7 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
         }
         case ScriptOp::Screenshot: Screenshot::Request(c.name); return true;
         case ScriptOp::Quit: loop_.RequestQuit("script"); return true;
+        case ScriptOp::Focus: loop_.InjectFocus(c.open); return true;
     }
     return false;
 }

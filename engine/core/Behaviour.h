@@ -47,6 +47,8 @@ public:
     virtual void FixedUpdate() {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The window took (true) or lost the keyboard focus (desktop windows only).
+    virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

@@ -152,6 +152,13 @@ void Scene::BroadcastApplicationPause(bool paused) {
     }
 }
 
+void Scene::BroadcastApplicationFocus(bool focused) {
+    const std::vector<Behaviour*> list = OrderedBehaviours();
+    for (Behaviour* b : list) {
+        if (!b->destroyed_ && b->isActiveAndEnabled()) b->OnApplicationFocus(focused);
+    }
+}
+
 void Scene::DestroyTree(GameObject& object) {
     object.MarkDestroyed();
     for (auto& child : object.children()) DestroyTree(*child);

@@ -71,6 +71,7 @@ public:
     void RunRoutines() { routines_.RunDue(); }
     void FlushDestroys();
     void BroadcastApplicationPause(bool paused);
+    void BroadcastApplicationFocus(bool focused);
     RoutineRunner& routines() { return routines_; }
     // Behaviours in call order (execution order, then creation); skips destroyed ones.
     const std::vector<Behaviour*>& OrderedBehaviours();

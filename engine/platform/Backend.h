@@ -11,6 +11,7 @@ class Scene;
 struct BackendEvents {
     bool quit = false;                // the user closed the window or the system asks to quit
     std::optional<bool> appPaused;    // the application went to the background (true) or came back
+    std::optional<bool> focused;      // the window took (true) or lost the keyboard focus
 };
 
 class Backend {

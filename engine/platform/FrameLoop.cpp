@@ -17,6 +17,10 @@ void FrameLoop::RequestQuit(const std::string& reason) {
     quitReason_ = reason;
 }
 
+void FrameLoop::InjectFocus(bool focused) {
+    if (Scene* scene = SceneManager::Instance().ActiveScene()) scene->BroadcastApplicationFocus(focused);
+}
+
 bool FrameLoop::RunFrame() {
     SceneManager& scenes = SceneManager::Instance();
     if (scenes.ApplyPendingLoad()) fixedAccumulator_ = 0.0;
@@ -29,6 +33,7 @@ bool FrameLoop::RunFrame() {
         if (scene) scene->BroadcastApplicationPause(*events.appPaused);
         if (*events.appPaused) SettingsStore::Instance().Save();
     }
+    if (events.focused) InjectFocus(*events.focused);
     Time::BeginFrame(real);
     for (const Hook& hook : frameStartHooks_) hook();
     Input::BeginFrame();

@@ -13,7 +13,7 @@
 //  4. routines whose wait has passed, in the order they were started;
 //  5. deferred destroys, then drawing.
 // When the application goes to the background, every behaviour hears OnApplicationPause and
-// the settings store is saved. The store is also saved at the end of any frame that changed
+// the settings store is saved; when the window loses or takes the focus, OnApplicationFocus. The store is also saved at the end of any frame that changed
 // it: a phone may end the process, or a browser close the page, without a word, so a change
 // of progress reaches the disk in the frame it happens. A save that failed is tried again at
 // such a frame end no sooner than a second of unscaled frame time later (SettingsStore::AutoSave).
@@ -37,6 +37,9 @@ public:
     bool RunFrame();
     // Ends the loop after the current frame; the first reason given is kept.
     void RequestQuit(const std::string& reason);
+    // Every behaviour of the active scene hears OnApplicationFocus at once (the backend's
+    // focus events, and scripts that stand for them).
+    void InjectFocus(bool focused);
     bool QuitRequested() const { return quitRequested_; }
     const std::string& QuitReason() const { return quitReason_; }
 

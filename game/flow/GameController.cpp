@@ -88,8 +88,11 @@ void GameController::Update() {
 
 void GameController::OnApplicationPause(bool pause) {
     if (pause) _FlushTally();  // the store is written as the application pauses
+    _PauseFor(PauseReasons::BACKGROUND, pause);
     if (!pause) AdManager::Instance().Setup();
 }
+
+void GameController::OnApplicationFocus(bool focused) { _PauseFor(PauseReasons::FOCUS, !focused); }
 
 void GameController::OnDestroy() {
     _FlushTally();
@@ -266,9 +269,13 @@ void GameController::ToPlayPhase() {
     AnalyticsManager::Instance().ReportGameStart(Level());
 }
 
-void GameController::GamePause(bool f) {
-    Time::SetScale(f ? 0.0f : 1.0f);
-    SoundManager::Instance().PauseBgm(f);
+void GameController::GamePause(bool f) { _PauseFor(PauseReasons::AD, f); }
+
+void GameController::_PauseFor(PauseReasons::Reason reason, bool on) {
+    if (!_pauses.Set(reason, on)) return;
+    const bool paused = _pauses.Paused();
+    Time::SetScale(paused ? 0.0f : 1.0f);
+    SoundManager::Instance().PauseBgm(paused);
 }
 
 void GameController::PrepareNextDepth() {

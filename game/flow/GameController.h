@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "game/flow/AbstractController.h"
+#include "game/flow/PauseReasons.h"
 #include "game/flow/Phase.h"
 #include "game/flow/PlayTally.h"
 
@@ -59,8 +60,12 @@ public:
     // The game time and deaths of the play under way and of all plays.
     const PlayTally& Tally() const { return _tally; }
 
-    // true: time scale 0 and the music paused; false: time scale 1 and the music resumed.
+    // The ad's pause: true adds it, false removes it. The game stands still (time scale 0,
+    // the music paused) while any reason is left: the ad, a window without the focus, the
+    // application in the background or a hidden page; it goes on (time scale 1, the music
+    // resumed) when the last one goes.
     void GamePause(bool f);
+    const PauseReasons& Pauses() const { return _pauses; }
     // Ends a play: after `delay` seconds the transition covers the screen; ENTRY is requested
     // 0.58 + 0.5 s later. `isClear` advances the level on entry.
     void ToEntryPhase(float delay, bool isClear);
@@ -81,6 +86,7 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool pause) override;
+    void OnApplicationFocus(bool focused) override;
     void OnDestroy() override;
 
 protected:
@@ -97,6 +103,7 @@ private:
     void _ChangeLevel(int nextLevel);
     void _ChangeDepth(int nextDepth);
     void _ChangeScreenSize();
+    void _PauseFor(PauseReasons::Reason reason, bool on);
     // At a clear: the level's record, the finished game, the totals (all before the save).
     void _RecordClear();
     // Hands the totals counted in memory to the store (at a death, a game over, a clear, a
@@ -126,6 +133,7 @@ private:
     int _continueMaxCount = 0;
     bool _isContinuing = false;
     PlayTally _tally;
+    PauseReasons _pauses;
     bool _isNewRecord = false;
     bool _showEnding = false;  // the last level was cleared: the ending opens at stage select
 };

@@ -60,6 +60,9 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
         {"key Right pressed\n", "1: key needs a key name and down or up"},
         {"key Shift down\n", "1: key knows no key 'Shift'"},
         {"key Left Alt down\n", "1: key needs a key name and down or up"},  // one word: LeftAlt
+        {"focus\n", "1: focus needs lost or gained (focus lost|gained)"},
+        {"focus away\n", "1: focus needs lost or gained"},
+        {"focus lost now\n", "1: focus needs lost or gained"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -79,6 +82,16 @@ TEST(ScriptParser, KeysAreNamedAsSdlNamesThemAndPressingThemDrivesTheInput) {
     EXPECT_EQ(script->commands[2].op, ScriptOp::KeyDown);
     // A key is input as the pointer is: such a script is refused beside the bot.
     EXPECT_TRUE(script->UsesPointer());
+}
+
+TEST(ScriptParser, FocusStandsForTheWindowAndIsAllowedBesideTheBot) {
+    std::string error;
+    const auto script = ScriptParser::Parse("focus lost\nfocus gained\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands[0].op, ScriptOp::Focus);
+    EXPECT_FALSE(script->commands[0].open);
+    EXPECT_TRUE(script->commands[1].open);
+    EXPECT_FALSE(script->UsesPointer());
 }
 
 TEST(ScriptParser, TakesTimesUpToTheBoundOfMaxSeconds) {

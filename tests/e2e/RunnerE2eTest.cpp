@@ -218,6 +218,56 @@ TEST_F(E2e, TheWindowedBuildRunsWithoutADisplay) {
     EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
 }
 
+TEST_F(E2e, AWindowWithoutVsyncRunsAtTheDisplaysRateNotFlatOut) {
+    // The offscreen driver has no display to wait for: before pacing it drew about 2 000
+    // frames a second. Now about 60 (its display gives no rate), bounded generously.
+    const fs::path trace = dir / "paced.jsonl";
+    const double seconds = 3.0;
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Quote(DEPTHRUN_BINARY) + " --max-seconds 3 " +
+                            DataDir() + " --trace " + Quote(trace.string()) + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::istringstream lines(ReadFile(trace));
+    long long frames = -1;
+    bool saidSo = false;
+    for (std::string line; std::getline(lines, line);) {
+        const Json e = Json::parse(line);
+        if (e["ev"] == "end") frames = e["frame"].get<long long>();
+        if (e["ev"] == "log" && e["text"] == "No vsync: frames are paced at 60 Hz.") saidSo = true;
+    }
+    ASSERT_GT(frames, 0);
+    EXPECT_LT(frames, 2 * 60 * seconds);
+    EXPECT_TRUE(saidSo);
+}
+
+TEST_F(E2e, TheWindowOpensWhereThePlayerLeftItFittedToTheDisplay) {
+    // The offscreen driver's one display is 1024x768. A store without the keys opens the
+    // default size centred (shrunk to the display's height); a saved place half off the
+    // display is moved inside, and fullscreen is kept; the run saves what it ended with.
+    struct Case {
+        const char* stored;
+        Json saved;
+    };
+    const Case cases[] = {
+        {R"({})", Json::parse(R"({"window_w": 450, "window_h": 768, "window_x": 287, "window_y": 0, "fullscreen": 0})")},
+        {R"({"window_w": 500, "window_h": 600, "window_x": 900, "window_y": 500, "fullscreen": 1})",
+         Json::parse(R"({"window_w": 500, "window_h": 600, "window_x": 524, "window_y": 168, "fullscreen": 1})")},
+        {R"({"window_w": 500, "window_h": 600, "window_x": 99999, "window_y": 5, "fullscreen": 0})",
+         Json::parse(R"({"window_w": 500, "window_h": 600, "window_x": 262, "window_y": 84, "fullscreen": 0})")},
+        {R"({"window_w": -2147483648, "window_h": 2147483647, "window_x": 2147483647, "window_y": -2147483648, "fullscreen": -1})",
+         Json::parse(R"({"window_w": 450, "window_h": 768, "window_x": 287, "window_y": 0, "fullscreen": 0})")},
+        {R"({"window_w": "wide", "window_h": null, "window_x": 1e308, "window_y": [1], "fullscreen": true})",
+         Json::parse(R"({"window_w": 450, "window_h": 768, "window_x": 287, "window_y": 0, "fullscreen": 0})")},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "data" / "settings.json") << c.stored;
+        const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + Quote(DEPTHRUN_BINARY) +
+                                " --max-seconds 0.2 " + DataDir() + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << c.stored;
+        const Json saved = Json::parse(ReadFile(dir / "data" / "settings.json"));
+        for (const auto& [key, value] : c.saved.items()) EXPECT_EQ(saved[key], value) << c.stored << " " << key;
+    }
+}
+
 TEST_F(E2e, LevelOnePlayedByHandClearsAndUnlocksLevelTwo) {
     const RunResult run = Depthrun(Script("level1_clear.script") + " --ads init=never " + DataDir());
     ASSERT_EQ(run.exitCode, 0) << run.err;

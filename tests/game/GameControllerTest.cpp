@@ -287,6 +287,30 @@ TEST(GameController, PauseStopsTheClockAndTheMusic) {
     EXPECT_EQ(game.trace().Of("bgm").back()["paused"], false);
 }
 
+TEST(GameController, TheBackgroundAndTheFocusPauseTheGameUntilNoReasonIsLeft) {
+    TestGame game(450, 800, SavedProgress(1, 1, true, true));
+    StartPlay(game);
+    const double t0 = Time::Now();
+    game.backend().QueueApplicationPause(true);
+    game.Frames(1);
+    game.gc().GamePause(true);  // an ad opens in the background
+    game.backend().QueueFocus(false);
+    game.Frames(120);
+    game.gc().GamePause(false);  // the ad closes; the application is still in the background
+    game.backend().QueueApplicationPause(false);
+    game.Frames(120);
+    EXPECT_EQ(Time::Scale(), 0.0f) << "the window has not the focus again";
+    EXPECT_DOUBLE_EQ(Time::Now(), t0);  // from the frame that heard of the background on
+    game.backend().QueueFocus(true);
+    game.Frames(2);
+    EXPECT_EQ(Time::Scale(), 1.0f);
+    EXPECT_GT(Time::Now(), t0);
+    const auto bgm = game.trace().Of("bgm");
+    ASSERT_GE(bgm.size(), 2u);
+    EXPECT_EQ(bgm[bgm.size() - 2]["paused"], true);
+    EXPECT_EQ(bgm.back()["paused"], false);
+}
+
 TEST(GameController, ReturningFromTheBackgroundSetsUpTheAds) {
     TestGame game(450, 800, InTempStore);
     game.Frames(2);

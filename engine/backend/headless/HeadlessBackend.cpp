@@ -17,6 +17,8 @@ double HeadlessBackend::BeginFrame(BackendEvents& events) {
     Screen::Set(width_, height_);
     events.appPaused = pendingPause_;
     pendingPause_.reset();
+    events.focused = pendingFocus_;
+    pendingFocus_.reset();
     return frameSeconds_;
 }
 

@@ -31,12 +31,15 @@ public:
     void Resize(int width, int height);
     // Simulates the application going to the background (true) or returning, at the next frame.
     void QueueApplicationPause(bool paused) { pendingPause_ = paused; }
+    // Simulates the window losing (false) or taking the focus, at the next frame.
+    void QueueFocus(bool focused) { pendingFocus_ = focused; }
 
 private:
     double frameSeconds_;
     int width_;
     int height_;
     std::optional<bool> pendingPause_;
+    std::optional<bool> pendingFocus_;
     DeviceFactory factory_;
     std::unique_ptr<RenderDevice> device_;
     bool drawEveryFrame_ = false;

@@ -2,11 +2,24 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <vector>
+#include <string>
+
 #include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneDrawer.h"
+
+namespace {
+
+void LogPacing(const FramePacer& pacer) {
+    Log::Info("No vsync: frames are paced at " + std::to_string(std::lround(1.0 / pacer.Period())) + " Hz.");
+}
+
+}  // namespace
 
 SdlBackend::~SdlBackend() { Shutdown(); }
 
@@ -18,12 +31,7 @@ bool SdlBackend::Init(std::string& error) {
         error = std::string("no display could be opened (") + SDL_GetError() + ")";
         return false;
     }
-    window_ = SDL_CreateWindow("Depth Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        error = std::string("the window could not be opened (") + SDL_GetError() + ")";
-        return false;
-    }
+    if (!OpenWindow(error)) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -35,12 +43,67 @@ bool SdlBackend::Init(std::string& error) {
     // Game controllers are a plus: without them the game plays on with the keys and the pointer.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
 #endif
+    SDL_RendererInfo info{};
+    const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    pacer_ = std::make_unique<FramePacer>(DisplayRefresh(), vsync);
+    if (pacer_->Limiting()) LogPacing(*pacer_);
     lastCounter_ = SDL_GetPerformanceCounter();
     RefreshScreenSize();
     return true;
 }
 
+namespace {
+
+std::vector<PlacementRect> UsableDisplays() {
+    std::vector<PlacementRect> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+}  // namespace
+
+bool SdlBackend::OpenWindow(std::string& error) {
+    WindowPlacement wanted;
+    wanted.width = width_;
+    wanted.height = height_;
+    if (saved_) wanted = *saved_;
+    placement_ = wanted.FittedTo(UsableDisplays());
+    const int x = placement_.x ? *placement_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = placement_.y ? *placement_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    // High-DPI screens draw at their pixel size: the renderer's output is in pixels, the
+    // window's size in points (WindowToScreen scales between them).
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (placement_.fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+    window_ = SDL_CreateWindow("Depth Run", x, y, placement_.width, placement_.height, flags);
+    if (!window_) {
+        error = std::string("the window could not be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::NoteWindowed() { placement_ = Placement(); }
+
+WindowPlacement SdlBackend::Placement() const {
+    WindowPlacement p = placement_;
+    if (!window_) return p;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) return p;  // as it was before
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    SDL_GetWindowPosition(window_, &x, &y);
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
 void SdlBackend::Shutdown() {
+    NoteWindowed();
     keys_.CloseAll();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     device_.reset();
@@ -49,6 +112,23 @@ void SdlBackend::Shutdown() {
     renderer_ = nullptr;
     if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     window_ = nullptr;
+}
+
+double SdlBackend::DisplayRefresh() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    return mode.refresh_rate;
+}
+
+void SdlBackend::PaceFrame() {
+#ifndef __EMSCRIPTEN__  // the page's animation frames pace the browser build
+    const bool wasLimiting = pacer_->Limiting();
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double sleep = pacer_->AfterPresent(now);
+    if (!wasLimiting && pacer_->Limiting()) LogPacing(*pacer_);
+    if (sleep > 0.0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
+#endif
 }
 
 void SdlBackend::RefreshScreenSize() {
@@ -83,9 +163,20 @@ void SdlBackend::HandleEvent(const SDL_Event& event, BackendEvents& events) {
         case SDL_APP_DIDENTERFOREGROUND: events.appPaused = false; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshScreenSize();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowed();
+            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                pacer_->SetRefresh(DisplayRefresh());
+                RefreshScreenSize();  // another display may have another pixel density
+            }
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) events.appPaused = true;
             if (event.window.event == SDL_WINDOWEVENT_RESTORED) events.appPaused = false;
-#ifdef __EMSCRIPTEN__
+#ifndef __EMSCRIPTEN__
+            // A desktop window without the focus stands still, as desktop games do; a page
+            // stands still only when it is hidden (the browser moves the focus often: the
+            // address bar, another window beside it).
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focused = false;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focused = true;
+#else
             // A browser tab out of sight is the phone's app in the background.
             if (event.window.event == SDL_WINDOWEVENT_HIDDEN) events.appPaused = true;
             if (event.window.event == SDL_WINDOWEVENT_SHOWN) events.appPaused = false;
@@ -136,6 +227,7 @@ void SdlBackend::ToggleFullscreenOnKey() {
     const bool alt = Keys::Get(Key::LeftAlt) || Keys::Get(Key::RightAlt);
     if (!Keys::GetDown(Key::F11) && !(alt && Keys::GetDown(Key::Return))) return;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) NoteWindowed();  // the windowed place is what is remembered
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     RefreshScreenSize();
 #endif
@@ -144,4 +236,5 @@ void SdlBackend::ToggleFullscreenOnKey() {
 void SdlBackend::Present(Scene* scene) {
     ToggleFullscreenOnKey();
     SceneDrawer::DrawFrame(scene, *device_);
+    PaceFrame();
 }
