@@ -155,7 +155,9 @@ bool GameApp::SetUpServices(std::string& error) {
     Random::Seed(seed);
     if (SdlPlatform::kLocalesAreTheSystems) SystemLanguage::SetSource(SdlPlatform::PreferredLanguage);
     if (!options_.headless) WebLink::SetOpener(SdlPlatform::OpenUrl);  // headless runs only log addresses
-    if (!options_.lang.empty()) SystemLanguage::SetOverride(options_.lang);
+    // --lang wins over the language the player chose in the settings, which wins over the system's.
+    const std::string chosen = options_.lang.empty() ? SaveManager::Instance().Language() : options_.lang;
+    if (!chosen.empty()) SystemLanguage::SetOverride(chosen);
     const auto ads = ads::AdNetworkSettings::Parse(options_.ads, error);
     if (!ads) {
         error = "--ads: " + error;

@@ -3,7 +3,7 @@
 # docs/screens/, and of the ones a tablet lays out differently at 768x1024 into
 # docs/screens/tablet/ (docs/screens.md shows them): stage select, the help pages, the jump and
 # steer hints, play (with the stick at rest), a death, the continue window, a clear, the
-# records on stage select, a new record's flourish and the ending. Each is a headless run of
+# records on stage select, a new record's flourish, the ending and the settings window. Each is a headless run of
 # the release build with a script; python3 (tools/squeeze_png.py) then deflates the pictures.
 #
 #   tools/screens.sh [BUILD_DIR]      (or ./dev screens; BUILD_DIR defaults to build/release)
@@ -37,6 +37,13 @@ records='"best_time_ms_02": 9870, "best_deaths_02": 0, "best_time_ms_03": 65200,
 # Run to a side from the start: press below the character, slide, hold, let go.
 run() { printf '%s\n' "down $cx 150" "frames 1" "move $((cx + $1)) 150" "wait 0.9" "up"; }
 
+# The settings window, opened from stage select's button, with the effects off to show both
+# looks of a toggle.
+settings_shot() {
+  shoot settings "$1" "{$played, \"sound_on\": 0}" init=never \
+    "until phase STAGE_SELECT" "wait 0.6" "click SettingsButton" "wait 0.4" "screenshot @settings.png" "frames 1"
+}
+
 # The screens whose layout a tablet changes most: the hints, the stick at rest in play, the
 # records and the ending.
 tablet_shots() {
@@ -58,6 +65,7 @@ tablet_shots() {
     "until phase CLEAR timeout 200" "wait 2.8" "screenshot @record-clear.png" \
     "until phase STAGE_SELECT timeout 30" "wait 1.5" "screenshot @ending.png" "frames 1"
   bot=''
+  settings_shot "$lang"
 }
 
 # The phone: every screen.
@@ -65,6 +73,7 @@ screen=450x1000 cx=225 sub=''
 for lang in en ja; do
   shoot select "$lang" "{$played}" init=never \
     "until phase STAGE_SELECT" "wait 0.7" "screenshot @stage-select.png" "frames 1"
+  settings_shot "$lang"
   # A first start on level 3 shows all four help pages; page 1 just after the tap's jump.
   shoot help "$lang" '{"current_level": 3, "unlocked_level": 3}' init=never \
     "until phase STAGE_SELECT" "wait 0.6" "tap 100 500" "wait 0.9" "screenshot @help-1.png" \

@@ -9,4 +9,12 @@ public:
 
     // Vibrates for `milliseconds` (clamped to 1 … 1000); returns at once.
     static void Pulse(int milliseconds);
+    // Whether this build can vibrate at all (the browser build), so that a setting for it is
+    // offered only there.
+    static constexpr bool kAvailable =
+#ifdef __EMSCRIPTEN__
+        true;
+#else
+        false;
+#endif
 };

@@ -16,6 +16,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/SaveManager.h"
+#include "game/services/Vibration.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UiController.h"
@@ -139,7 +140,7 @@ void GameController::_ChangePhase(int nextPhase) {
             _RecordClear();
             SaveManager::Instance().Save();
             AnalyticsManager::Instance().ReportGameClear(Level(), _continueCount);
-            Haptics::Pulse(Haptics::kClearMilliseconds);
+            Vibration::Pulse(Haptics::kClearMilliseconds);
             break;
         default:
             break;

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/services/SaveManager.h"
 
 void EffectTapBehaviour::FrameRect(Vec2 canvasSize) {
     auto* rect = e04 ? e04->GetComponent<RectTransform>() : nullptr;
@@ -26,6 +27,7 @@ void EffectTapBehaviour::Start() {
     _t = 0.0f;
     _startSize = {1, 1, 1};
     if (!_framed) _endSize = {2, 2, 1};
+    if (SaveManager::Instance().IsMotionReduced()) _endSize = _startSize;  // it only fades
     if (auto* g = e04 ? e04->GetComponent<Graphic>() : nullptr) _startAlpha = g->color.a;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The ripple left by a press outside play: doubles in size and fades out within 0.15 s, then
 // removes itself, so nothing of it is left once the finger is at rest. On a button it frames
-// the button instead: a rounded outline just outside its rectangle that grows a little.
+// the button instead: a rounded outline just outside its rectangle that grows a little. With
+// reduced motion (the player's setting) neither grows; they only fade.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"

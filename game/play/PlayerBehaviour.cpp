@@ -13,6 +13,7 @@
 #include "game/play/InputManager.h"
 #include "game/services/SeList.h"
 #include "game/services/SoundManager.h"
+#include "game/services/Vibration.h"
 #include "game/ui/BlinkBehaviour.h"
 #include "game/view/EffectContinueBehaviour.h"
 
@@ -93,7 +94,7 @@ void PlayerBehaviour::_UpdateState() {
     const Vec2 v = _rb->velocity();
     SoundManager& sound = SoundManager::Instance();
     if (_isDead) {
-        if (_state != DEAD) Haptics::Pulse(Haptics::kDeathMilliseconds);
+        if (_state != DEAD) Vibration::Pulse(Haptics::kDeathMilliseconds);
         _state = DEAD;
     } else if (_isJump) {
         if (v.y < 0.0f) {

@@ -1,9 +1,11 @@
 #include "game/scenes/UiBuilder.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Haptics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask.h"
@@ -29,6 +31,7 @@
 #include "game/ui/MessageWindowBehaviour.h"
 #include "game/ui/PlayHintBehaviour.h"
 #include "game/ui/SaveNoticeBehaviour.h"
+#include "game/ui/SettingsWindowBehaviour.h"
 #include "game/ui/ScoreTextBehaviour.h"
 #include "game/ui/TransitionPanelBehaviour.h"
 #include "game/ui/UiController.h"
@@ -183,6 +186,8 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
                                 [&ui] { ui.OnClickNextButton(); });
     ui.helpButton = &MakeButton(scene, canvas, "HelpButton", Centred({1, 1}, UiController::_HELP_BUTTON_POS, {64, 64}), "?", 36,
                                 [&ui] { ui.OnClickHelpButton(); });
+    ui.settingsButton = &MakeButton(scene, canvas, "SettingsButton", Centred({1, 1}, UiController::_SETTINGS_BUTTON_POS, {64, 64}),
+                                    "\u2699", 36, [&ui] { ui.OnClickSettingsButton(); });
     GameObject& tap = Node(scene, &canvas, "TapToStartText", Centred({0.5f, 0}, UiController::_TAP_TO_START_TEXT_POS, {420, 50}));
     Text& tapLabel = Label(tap, Localized(LocalizationManager::TAP_TO_START), 30);
     tapLabel.wrap = false;
@@ -392,6 +397,49 @@ void BuildSaveNotice(Scene& scene, GameObject& canvas) {
 
 }  // namespace
 
+// The settings window's layout, canvas units: rows from the top of the panel, one step apart,
+// each a caption on the left and its button on the right.
+constexpr float kSettingsFirstRow = -115.0f;
+constexpr float kSettingsRowStep = 74.0f;
+constexpr Vec2 kSettingsToggle{150, 60};
+
+// One row of the settings window at `y`: the caption and its button `name`.
+GameObject& SettingsRow(Scene& scene, GameObject& panel, const char* name, float y, int captionId,
+                        std::function<void()> onClick) {
+    GameObject& row = Node(scene, &panel, std::string(name) + "Row", Centred({0.5f, 1}, {0, y}, {350, kSettingsToggle.y}));
+    Label(Node(scene, &row, "Caption", RectTransformDef::At({0, 0}, {0, 0}, {190, kSettingsToggle.y})), Localized(captionId), 22,
+          HorizontalAlign::Left);
+    return MakeButton(scene, row, name, Centred({1, 0.5f}, {-kSettingsToggle.x * 0.5f, 0}, kSettingsToggle), "", 22,
+                      std::move(onClick));
+}
+
+void BuildSettingsWindow(Scene& scene, GameObject& canvas, UiController& ui) {
+    using L = LocalizationManager;
+    // Vibration has a row only where the device can vibrate; the panel fits the rows it has.
+    const int rows = Haptics::kAvailable ? 5 : 4;
+    const float height = -kSettingsFirstRow + kSettingsRowStep * static_cast<float>(rows - 1) + 190.0f;
+    GameObject* window = nullptr;
+    GameObject& panel = MakeWindow(scene, canvas, game_windows::SETTINGS.object, {400, height}, window);
+    auto& settings = window->AddComponent<SettingsWindowBehaviour>();
+    Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -45}, {360, 50})), Localized(L::SETTINGS_TITLE), 30);
+    float y = kSettingsFirstRow;
+    const auto next = [&y] { return std::exchange(y, y - kSettingsRowStep); };
+    settings.musicToggle = &SettingsRow(scene, panel, "MusicToggle", next(), L::SETTINGS_MUSIC, [&settings] { settings.OnClickMusicToggle(); });
+    settings.soundToggle = &SettingsRow(scene, panel, "SoundToggle", next(), L::SETTINGS_SOUND, [&settings] { settings.OnClickSoundToggle(); });
+    settings.vibrationToggle = &SettingsRow(scene, panel, "VibrationToggle", Haptics::kAvailable ? next() : 0.0f, L::SETTINGS_VIBRATION,
+                                            [&settings] { settings.OnClickVibrationToggle(); });
+    if (!Haptics::kAvailable) settings.vibrationToggle->parent()->SetActive(false);
+    settings.motionToggle = &SettingsRow(scene, panel, "MotionToggle", next(), L::SETTINGS_MOTION, [&settings] { settings.OnClickMotionToggle(); });
+    settings.languageButton = &SettingsRow(scene, panel, "LanguageButton", next(), L::SETTINGS_LANGUAGE,
+                                           [&settings] { settings.OnClickLanguageButton(); });
+    Text& note = Label(Node(scene, &panel, "Note", Centred({0.5f, 1}, {0, y + 16.0f}, {350, 44})), Localized(L::SETTINGS_LANGUAGE_NOTE), 18);
+    note.color = Color::Hex(0xd8dcf0);
+    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 50}, {200, 60}), Localized(L::BUTTON_OK), 26,
+               [&settings] { settings.OnClickCloseButton(); });
+    window->SetActive(false);
+    ui.settingsWindow = window;
+}
+
 PlayHintBehaviour& UiBuilder::PlayHint(GameObject& canvas) {
     return *canvas.FindChild("PlayHint")->GetComponent<PlayHintBehaviour>();
 }
@@ -444,6 +492,7 @@ GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObjec
     BuildContinueWindow(scene, canvas, ui, uiObject);
     BuildMessageWindow(scene, canvas, ui);
     BuildEndingWindow(scene, canvas, ui);
+    BuildSettingsWindow(scene, canvas, ui);
     BuildInHouseWindow(scene, canvas);
     BuildSaveNotice(scene, canvas);  // over the windows, under the wipe
     GameObject& panel = Node(scene, &canvas, "TransitionPanel", RectTransformDef::Stretch());

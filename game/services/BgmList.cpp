@@ -2,14 +2,27 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Trace.h"
+#include "game/services/SaveManager.h"
 
 void BgmList::PlayMusic() {
     if (!audioSource) return;
     audioSource->clip = bgm_001;
+    if (!SaveManager::Instance().IsMusicOn()) return;
     audioSource->Play();
+    if (_paused) audioSource->Pause();
+}
+
+void BgmList::MusicOn(bool on) {
+    if (!audioSource) return;
+    if (!on) {
+        audioSource->Stop();
+    } else if (!audioSource->isPlaying() && !audioSource->isPaused()) {
+        PlayMusic();
+    }
 }
 
 void BgmList::Pause(bool f) {
+    _paused = f;
     if (audioSource) {
         if (f) {
             audioSource->Pause();

@@ -15,8 +15,14 @@ public:
     }
     AudioClipHandle bgm_001;
 
-    // Puts the track on the source and starts it.
+    // Puts the track on the source and starts it, unless the player has the music off.
     void PlayMusic();
     // true pauses the music, false resumes it where it stopped.
     void Pause(bool f);
+    // The player's music setting, applied at once: off stops the track, on starts it again
+    // from its beginning (paused, if the game holds it paused).
+    void MusicOn(bool on);
+
+private:
+    bool _paused = false;  // what Pause last asked for
 };

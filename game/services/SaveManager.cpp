@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/MotionPreference.h"
 #include "game/services/AdPoints.h"
 #include "game/services/GameServices.h"
 
@@ -54,6 +55,25 @@ void FixStoredRecord(SettingsStore& store, int level) {
     store.DeleteKey(deathsKey);
 }
 
+// A setting that is not 0 or 1 is removed, so that it reads as its default; a language that is
+// not "", "en" or "ja" becomes "" (the system's). Each logs one warning.
+void FixStoredSettings(SettingsStore& store) {
+    for (const char* key : {SaveManager::KEY_MUSIC_ON, SaveManager::KEY_SOUND_ON, SaveManager::KEY_VIBRATION_ON,
+                            SaveManager::KEY_MOTION_REDUCED}) {
+        const int value = store.GetInt(key, -1);
+        if (!store.HasKey(key) || value == 0 || value == 1) continue;
+        Log::Warning("Settings store: " + std::string(key) + " " + StoredText(store, key) + " is neither 0 nor 1; it is removed.");
+        store.DeleteKey(key);
+    }
+    const char* lang = SaveManager::KEY_LANGUAGE;
+    if (!store.HasKey(lang)) return;
+    const std::string code = store.GetString(lang, "?");
+    if (code.empty() || code == "en" || code == "ja") return;
+    const std::string shown = code == store.GetString(lang, "") ? "\"" + code + "\"" : "(not a text)";
+    Log::Warning("Settings store: " + std::string(lang) + " " + shown + " is not \"\", \"en\" or \"ja\"; it is now \"\".");
+    store.SetString(lang, "");
+}
+
 }  // namespace
 
 std::string SaveManager::KeyBestTimeMs(int level) { return RecordKey("best_time_ms_", level); }
@@ -79,6 +99,31 @@ int SaveManager::HintJumpCount() const { return std::clamp(_Store().GetInt(KEY_H
 void SaveManager::HintJumpCount(int value) { _Store().SetInt(KEY_HINT_JUMP_COUNT, std::clamp(value, 0, HINT_LEARNED_COUNT)); }
 int SaveManager::HintSteerCount() const { return std::clamp(_Store().GetInt(KEY_HINT_STEER_COUNT, 0), 0, HINT_LEARNED_COUNT); }
 void SaveManager::HintSteerCount(int value) { _Store().SetInt(KEY_HINT_STEER_COUNT, std::clamp(value, 0, HINT_LEARNED_COUNT)); }
+
+namespace {
+// A setting stored as 0 or 1; anything else (absent, another number, another type) is `def`.
+bool StoredFlag(const SettingsStore& store, const char* key, bool def) {
+    const int value = store.GetInt(key, -1);
+    return value == 1 || value == 0 ? value == 1 : def;
+}
+bool IsLanguageCode(const std::string& code) { return code == "en" || code == "ja"; }
+}  // namespace
+
+bool SaveManager::IsMusicOn() const { return StoredFlag(_Store(), KEY_MUSIC_ON, true); }
+void SaveManager::IsMusicOn(bool value) { _Store().SetInt(KEY_MUSIC_ON, value ? 1 : 0); }
+bool SaveManager::IsSoundOn() const { return StoredFlag(_Store(), KEY_SOUND_ON, true); }
+void SaveManager::IsSoundOn(bool value) { _Store().SetInt(KEY_SOUND_ON, value ? 1 : 0); }
+bool SaveManager::IsVibrationOn() const { return StoredFlag(_Store(), KEY_VIBRATION_ON, true); }
+void SaveManager::IsVibrationOn(bool value) { _Store().SetInt(KEY_VIBRATION_ON, value ? 1 : 0); }
+bool SaveManager::IsMotionReduced() const {
+    return StoredFlag(_Store(), KEY_MOTION_REDUCED, MotionPreference::PrefersReduced());
+}
+void SaveManager::IsMotionReduced(bool value) { _Store().SetInt(KEY_MOTION_REDUCED, value ? 1 : 0); }
+std::string SaveManager::Language() const {
+    const std::string code = _Store().GetString(KEY_LANGUAGE, "");
+    return IsLanguageCode(code) ? code : "";
+}
+void SaveManager::Language(const std::string& code) { _Store().SetString(KEY_LANGUAGE, IsLanguageCode(code) ? code : ""); }
 
 LevelRecord SaveManager::Record(int level) const {
     const int time = _Store().GetInt(KeyBestTimeMs(level), LevelRecord::NONE);
@@ -113,6 +158,7 @@ void SaveManager::ClampStoredValues() {
         FixStored(store, total, "is negative", [](int v) { return std::max(0, v); });
     }
     for (int level = 1; level <= MAX_RECORD_LEVEL; ++level) FixStoredRecord(store, level);
+    FixStoredSettings(store);
     for (const char* count : {KEY_HINT_JUMP_COUNT, KEY_HINT_STEER_COUNT}) {
         FixStored(store, count, "is not within 0 to " + std::to_string(HINT_LEARNED_COUNT),
                   [](int v) { return std::clamp(v, 0, HINT_LEARNED_COUNT); });

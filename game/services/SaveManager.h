@@ -37,6 +37,15 @@ public:
     static constexpr const char* KEY_HINT_JUMP_COUNT = "hint_jump_count";
     static constexpr const char* KEY_HINT_STEER_COUNT = "hint_steer_count";
     static constexpr int HINT_LEARNED_COUNT = 3;
+    // The player's settings (the settings window): music, sound effects and vibration on
+    // (1, the default) or off (0); reduced motion (1) or not (0; absent: what the browser's
+    // prefers-reduced-motion says, elsewhere not); the language chosen for the next start
+    // ("" the system's, "en" or "ja").
+    static constexpr const char* KEY_MUSIC_ON = "music_on";
+    static constexpr const char* KEY_SOUND_ON = "sound_on";
+    static constexpr const char* KEY_VIBRATION_ON = "vibration_on";
+    static constexpr const char* KEY_MOTION_REDUCED = "motion_reduced";
+    static constexpr const char* KEY_LANGUAGE = "language";
 
     // Booleans are stored as 1 and 0; only a stored 1 reads as true.
     bool IsShowedHelp() const;
@@ -65,11 +74,23 @@ public:
     void HintJumpCount(int value);  // kept within 0 … HINT_LEARNED_COUNT
     int HintSteerCount() const;  // default 0; 0 … HINT_LEARNED_COUNT
     void HintSteerCount(int value);  // kept within 0 … HINT_LEARNED_COUNT
+    // The settings; a stored value other than 0 or 1 reads as the default.
+    bool IsMusicOn() const;  // default true
+    void IsMusicOn(bool value);
+    bool IsSoundOn() const;  // default true
+    void IsSoundOn(bool value);
+    bool IsVibrationOn() const;  // default true
+    void IsVibrationOn(bool value);
+    bool IsMotionReduced() const;  // default: the platform's preference (MotionPreference)
+    void IsMotionReduced(bool value);
+    std::string Language() const;  // "", "en" or "ja"; anything else reads as ""
+    void Language(const std::string& code);  // a code other than "en" or "ja" stores ""
 
     // Brings the stored values this class owns into their ranges, right after the store is
     // opened and before anything computes with them: the levels into 1 … MAX_LEVEL, add_point
     // into 0 … MAX_AD_POINT, a help flag other than 0 or 1 to 0 (what it reads as), a hint
-    // count into 0 … HINT_LEARNED_COUNT, a negative total to 0, and a level's record with a
+    // count into 0 … HINT_LEARNED_COUNT, a negative total to 0, a setting other than 0 or 1
+    // removed (it then reads as its default), a language other than "", "en" or "ja" to "", and a level's record with a
     // part absent or out of range (levels 1 … MAX_RECORD_LEVEL) to no record, both keys
     // removed. Each value (each record) changed logs one warning.
     // (Fitting the levels to the tables is the game controller's.)

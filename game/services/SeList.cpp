@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "game/services/SaveManager.h"
 
 void SeList::Awake() {
     const double now = Time::Now();
@@ -17,6 +18,7 @@ void SeList::PlayOneShot(int id) {
         Log::Error("ID not allowed." + std::to_string(id));
         return;
     }
+    if (!SaveManager::Instance().IsSoundOn()) return;  // the player turned the effects off
     SeData& entry = _list[static_cast<std::size_t>(id)];
     const double now = Time::Now();
     // The interval is a 32-bit float; compare in that precision, as the table states it.

@@ -68,7 +68,8 @@ public:
 
     // Builds the table, every last play set to now.
     void Awake() override;
-    // Plays effect `id` now if its interval allows; an id outside the table logs an error.
+    // Plays effect `id` now if its interval allows and the player has the effects on; an id
+    // outside the table logs an error.
     void PlayOneShot(int id);
     const SeData& Entry(int id) const { return _list[static_cast<std::size_t>(id)]; }
 

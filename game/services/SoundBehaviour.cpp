@@ -29,6 +29,10 @@ void SoundBehaviour::PlaySe(int id, float delay) {
     }
 }
 
+void SoundBehaviour::MusicOn(bool on) {
+    if (bgm) bgm->MusicOn(on);
+}
+
 void SoundBehaviour::PauseBgm(bool f) {
     if (bgm) bgm->Pause(f);
 }

@@ -25,4 +25,6 @@ public:
     // delay 0: now; delay > 0: after that many seconds of game time; delay < 0: nothing.
     void PlaySe(int id, float delay);
     void PauseBgm(bool f);
+    // The player's music setting, applied at once (BgmList::MusicOn).
+    void MusicOn(bool on);
 };

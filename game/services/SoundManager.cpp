@@ -22,6 +22,10 @@ void SoundManager::PlaySe(int id, float delay) {
     if (_IsSound()) _sound->PlaySe(id, delay);
 }
 
+void SoundManager::MusicOn(bool on) {
+    if (_IsSound()) _sound->MusicOn(on);
+}
+
 void SoundManager::PauseBgm(bool f) {
     if (_IsSound()) _sound->PauseBgm(f);
 }

@@ -15,6 +15,8 @@ public:
 
     void PlaySe(int id, float delay);
     void PauseBgm(bool f);
+    // The player's music setting, applied at once (the setting itself is SaveManager's).
+    void MusicOn(bool on);
 
 private:
     SoundManager() = default;

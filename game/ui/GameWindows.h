@@ -14,5 +14,6 @@ inline constexpr GameWindow CONTINUE{"continue", "ContinueWindow"};
 inline constexpr GameWindow MESSAGE{"message", "MessageWindow"};
 inline constexpr GameWindow INHOUSE{"inhouse", "InHouseAdsWindow"};
 inline constexpr GameWindow ENDING{"ending", "EndingWindow"};
-inline constexpr GameWindow kAll[] = {HELP, CONTINUE, MESSAGE, INHOUSE, ENDING};
+inline constexpr GameWindow SETTINGS{"settings", "SettingsWindow"};
+inline constexpr GameWindow kAll[] = {HELP, CONTINUE, MESSAGE, INHOUSE, ENDING, SETTINGS};
 }  // namespace game_windows

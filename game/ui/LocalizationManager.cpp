@@ -40,6 +40,9 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "TAP HERE TO JUMP", "HOLD LEFT OR RIGHT",
             "Progress cannot be saved right now", "No permission to save progress",
             "The game is already open: progress here is not saved", "No save folder: progress is not saved",
+            "SETTINGS", "MUSIC", "SOUND", "VIBRATION", "REDUCE MOTION", "LANGUAGE",
+            "ON", "OFF", "SYSTEM", "English", "日本語",
+            "A new language shows from the next start.",
         },
         {
             "画面をスワイプすることでキャラクターを動かすことができます。",
@@ -61,6 +64,9 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "ここをタップでジャンプ", "左右に長押しで移動",
             "現在、進行状況を保存できません", "進行状況を保存する権限がありません",
             "ゲームはすでに起動中のため、ここでの進行は保存されません", "保存先のフォルダがないため、進行は保存されません",
+            "設定", "音楽", "効果音", "振動", "動きを減らす", "言語",
+            "オン", "オフ", "システム", "English", "日本語",
+            "言語は次回の起動から切り替わります。",
         },
     }};
     return table;

@@ -1,6 +1,7 @@
 #pragma once
 // Every text shown in a window or over the stage select and the store addresses, in English and Japanese. The
-// language is chosen once, from the system language (Japanese or else English).
+// language is chosen once, from the system language (Japanese or else English); the game sets
+// that to the player's choice in the settings, if any, when it starts.
 
 #include <array>
 #include <string>
@@ -25,6 +26,11 @@ public:
         // The notice while progress cannot be kept (SaveNoticeBehaviour): a failing save, a
         // save file or folder that may not be used, another copy of the game, no folder.
         SAVE_FAILING, SAVE_NOT_PERMITTED, SAVE_OTHER_COPY, SAVE_NO_FOLDER,
+        // The settings window: its title, the captions of its rows, a toggle's two states, the
+        // language choices and the note that a language takes effect at the next start.
+        SETTINGS_TITLE, SETTINGS_MUSIC, SETTINGS_SOUND, SETTINGS_VIBRATION, SETTINGS_MOTION, SETTINGS_LANGUAGE,
+        SETTINGS_ON, SETTINGS_OFF, SETTINGS_LANGUAGE_SYSTEM, SETTINGS_LANGUAGE_EN, SETTINGS_LANGUAGE_JA,
+        SETTINGS_LANGUAGE_NOTE,
         NUM
     };
     enum LANGUAGE_ID : int { EN = 0, JA = 1, LANGUAGE_NUM = 2 };

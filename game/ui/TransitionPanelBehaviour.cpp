@@ -1,12 +1,17 @@
 #include "game/ui/TransitionPanelBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Proc.h"
+#include "game/services/SaveManager.h"
 #include "game/services/SeList.h"
 #include "game/services/SoundManager.h"
 
@@ -53,10 +58,56 @@ void TransitionPanelBehaviour::Resize() {
     }
 }
 
+void TransitionPanelBehaviour::_SetTilesAlpha(float alpha) {
+    for (auto& column : _blackTileAry) {
+        for (GameObject* tile : column) {
+            if (auto* g = tile->GetComponent<Graphic>()) g->color.a = alpha;
+        }
+    }
+}
+
+void TransitionPanelBehaviour::Update() {
+    if (!_fading) return;
+    const float p = std::clamp(static_cast<float>(Time::Now() - _fadeStart) / GetEffectTime(), 0.0f, 1.0f);
+    _SetTilesAlpha(_state == HIDE ? 1.0f - p : p);
+}
+
+void TransitionPanelBehaviour::_FadeShow() {
+    _fading = true;
+    _fadeStart = Time::Now();
+    _SetTilesAlpha(0.0f);
+    for (auto& column : _blackTileAry) {
+        for (GameObject* tile : column) tile->SetActive(true);  // they take the presses at once
+    }
+    StartRoutine(Proc::DELAY_METHID(GetEffectTime(), [this] {
+        _fading = false;
+        _SetTilesAlpha(1.0f);
+        _state = IDEL;
+    }));
+}
+
+void TransitionPanelBehaviour::_FadeHide() {
+    _fading = true;
+    _fadeStart = Time::Now();
+    StartRoutine(Proc::DELAY_METHID(GetEffectTime(), [this] {
+        _fading = false;
+        for (auto& column : _blackTileAry) {
+            for (GameObject* tile : column) tile->SetActive(false);
+        }
+        _SetTilesAlpha(1.0f);
+        _state = IDEL;
+        gameObject().SetActive(false);
+    }));
+}
+
 void TransitionPanelBehaviour::Show() {
     if (_state != IDEL || !_built) return;
     _state = SHOW;
     SoundManager::Instance().PlaySe(SeList::ID_035, 0.0f);
+    if (SaveManager::Instance().IsMotionReduced()) {
+        _FadeShow();
+        return;
+    }
     for (int i = 0; i < _X_NUM; ++i) {
         for (int j = 0; j < _Y_NUM; ++j) {
             GameObject* tile = _blackTileAry[i][j];
@@ -69,6 +120,10 @@ void TransitionPanelBehaviour::Show() {
 void TransitionPanelBehaviour::Hide() {
     if (_state != IDEL || !_built) return;
     _state = HIDE;
+    if (SaveManager::Instance().IsMotionReduced()) {
+        _FadeHide();
+        return;
+    }
     for (int i = 0; i < _X_NUM; ++i) {
         for (int j = 0; j < _Y_NUM; ++j) {
             GameObject* tile = _blackTileAry[i][j];

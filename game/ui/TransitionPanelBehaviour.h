@@ -1,7 +1,8 @@
 #pragma once
 // The wipe between two plays: 18 × 40 black tiles that appear one diagonal after another
 // until the game area is covered (Show) and vanish the same way (Hide), one delayed action
-// per tile, 0.01 s between diagonals.
+// per tile, 0.01 s between diagonals. With reduced motion (the player's setting) every tile
+// fades in place over the same time instead, so every timing that hangs on the wipe stays.
 
 #include <array>
 
@@ -16,6 +17,7 @@ public:
     static constexpr float _DELTA_TIME = 0.01f;
 
     void Start() override;
+    void Update() override;
 
     void Show();
     void Hide();
@@ -28,8 +30,14 @@ public:
 
 private:
     void _Build();
+    // Shows every tile at `alpha` (0 … 1).
+    void _SetTilesAlpha(float alpha);
+    void _FadeShow();
+    void _FadeHide();
 
     bool _built = false;
     std::array<std::array<GameObject*, _Y_NUM>, _X_NUM> _blackTileAry{};
     int _state = IDEL;
+    bool _fading = false;     // a reduced-motion wipe is running
+    double _fadeStart = 0.0;  // its start, game time
 };

@@ -53,13 +53,16 @@ void UiController::ChangedPhase() {
     SetActive(depthText, phase == GameController::PLAY || phase == GameController::CONTINUE || phase == GameController::CLEAR);
     if (phase == GameController::STAGE_SELECT) {
         SetActive(helpButton, true);
+        SetActive(settingsButton, true);
         SetActive(tapToStartText, true);
         SetActive(recordText, true);
         SetActive(endingButton, SaveManager::Instance().IsGameFinished());
         ChangedLevel();
         return;
     }
-    for (GameObject* o : {prevButton, nextButton, helpButton, tapToStartText, recordText, endingButton}) SetActive(o, false);
+    for (GameObject* o : {prevButton, nextButton, helpButton, tapToStartText, recordText, endingButton, settingsButton}) {
+        SetActive(o, false);
+    }
 }
 
 void UiController::ChangedLevel() {
@@ -115,6 +118,7 @@ void UiController::ChangedScreenSize() {
     Place(recordText, _RECORD_TEXT_POS);
     Place(depthText, _DEPTH_TEXT_POS);
     Place(endingButton, _ENDING_BUTTON_POS);
+    Place(settingsButton, _SETTINGS_BUTTON_POS);
     const Vec2 s = _gc->ScreenSize();
     const Vec2 g = _gc->GameSize();
     if (s.x > g.x) {
@@ -122,11 +126,13 @@ void UiController::ChangedScreenSize() {
         Shift(prevButton, {h, 0});
         Shift(nextButton, {-h, 0});
         Shift(helpButton, {-h, 0});
+        Shift(settingsButton, {-h, 0});
         Shift(endingButton, {h, 0});
     } else if (s.y > g.y) {
         const float v = (s.y - g.y) * 0.5f;
         Shift(scoreText, {0, -v});
         Shift(helpButton, {0, -v});
+        Shift(settingsButton, {0, -v});
         Shift(tapToStartText, {0, v});
         for (GameObject* o : {recordText, depthText, endingButton}) Shift(o, {0, -v});
     }
@@ -174,6 +180,11 @@ void UiController::ShowEndingWindow() {
 
 void UiController::OnClickEndingButton() {
     ShowEndingWindow();
+    SoundManager::Instance().PlaySe(SeList::ID_030, 0.0f);
+}
+
+void UiController::OnClickSettingsButton() {
+    SetActive(settingsWindow, true);
     SoundManager::Instance().PlaySe(SeList::ID_030, 0.0f);
 }
 

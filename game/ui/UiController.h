@@ -26,10 +26,14 @@ public:
     GameObject* depthText = nullptr;
     GameObject* endingWindow = nullptr;
     GameObject* endingButton = nullptr;
+    // Stage select's button that opens the settings window, and the window.
+    GameObject* settingsButton = nullptr;
+    GameObject* settingsWindow = nullptr;
     // Set by the scene builder; checked by ValidateWiring after the build.
     std::vector<RequiredRef> RequiredRefs() const override {
         return {{"scoreText", scoreText}, {"prevButton", prevButton}, {"nextButton", nextButton}, {"helpButton", helpButton}, {"helpWindow", helpWindow}, {"continueWindow", continueWindow}, {"messageWindow", messageWindow}, {"transitionPanel", transitionPanel}, {"tapToStartText", tapToStartText},
-                {"recordText", recordText}, {"depthText", depthText}, {"endingWindow", endingWindow}, {"endingButton", endingButton}};
+                {"recordText", recordText}, {"depthText", depthText}, {"endingWindow", endingWindow}, {"endingButton", endingButton},
+                {"settingsButton", settingsButton}, {"settingsWindow", settingsWindow}};
     }
 
     // Anchored positions of the overlay's controls, canvas units.
@@ -41,6 +45,7 @@ public:
     static constexpr Vec2 _RECORD_TEXT_POS{0, -128};   // under the level text
     static constexpr Vec2 _DEPTH_TEXT_POS{0, -128};    // under the score text
     static constexpr Vec2 _ENDING_BUTTON_POS{60, -90};  // the help button's mirror, top left
+    static constexpr Vec2 _SETTINGS_BUTTON_POS{-60, -180};  // under the help button, below the record line
 
     void ChangedPhase() override;
     void ChangedLevel() override;
@@ -59,6 +64,8 @@ public:
     void ShowEndingWindow();
     // Stage select's ending button: the ending again, with the button sound.
     void OnClickEndingButton();
+    // Stage select's settings button: the settings window, with the button sound.
+    void OnClickSettingsButton();
 
     bool IsTransitionPanelIdel() const;
     void TransitionPanelShow();

@@ -5,12 +5,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/services/SaveManager.h"
 
 void CameraShakeBehaviour::Restore::Update() {
     if (shake) shake->RestorePosition();
 }
 
 void CameraShakeBehaviour::Shake(float seconds, float amplitude) {
+    if (SaveManager::Instance().IsMotionReduced()) return;  // the player asked for a still view
     _seconds = std::max(seconds, 0.0f);
     _left = _seconds;
     _amplitude = amplitude;

@@ -25,7 +25,7 @@ public:
     void Update() override;
     void OnDisable() override { RestorePosition(); }
 
-    // Starts (or starts again) a shake of `seconds` of game time.
+    // Starts (or starts again) a shake of `seconds` of game time; none with reduced motion.
     void Shake(float seconds = _SECONDS, float amplitude = _AMPLITUDE);
     bool IsShaking() const { return _left > 0.0f; }
     // The offset it applies at `elapsed` seconds into a shake of `seconds` (zero at the end).

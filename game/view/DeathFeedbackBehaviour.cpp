@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/Define.h"
 #include "game/play/PlayerBehaviour.h"
+#include "game/services/SaveManager.h"
 #include "game/view/CameraShakeBehaviour.h"
 
 float DeathFeedbackBehaviour::FlashAlphaAt(float elapsed) {
@@ -38,7 +39,7 @@ void DeathFeedbackBehaviour::Update() {
 
 void DeathFeedbackBehaviour::_OnDeath() {
     ++_deaths;
-    if (flash) {
+    if (flash && !SaveManager::Instance().IsMotionReduced()) {
         _flashing = true;
         _flashTime = 0.0f;
         flash->enabled = true;

@@ -1,7 +1,8 @@
 #pragma once
 // What a death looks like, on top of the game's own timing: the moment the character is
 // marked dead, a red flash over the whole view (0.15 s, fading), a short shake of the main
-// camera and a burst of sparks where it met the needles. It only watches the character.
+// camera and a burst of sparks where it met the needles; with reduced motion (the player's
+// setting) only the sparks. It only watches the character.
 
 #include "engine/core/Behaviour.h"
 

@@ -46,7 +46,10 @@ std::vector<Key> StoredKeys() {
         {"is_showed_help", 0, 1},   {"is_showed_help2", 0, 1},  {"current_level", 1, kLevels},
         {"unlocked_level", 1, kLevels}, {"add_point", 0, 1000000}, {"game_finished", 0, 1},
         {"total_time_ms", 0, 2147483647}, {"total_deaths", 0, 2147483647}, {"hint_jump_count", 0, 3},
-        {"hint_steer_count", 0, 3},
+        {"hint_steer_count", 0, 3}, {"music_on", 0, 1}, {"sound_on", 0, 1}, {"vibration_on", 0, 1},
+        {"motion_reduced", 0, 1},
+        // The language of the next start: a text, so no integer range.
+        {"language", 1, 0},
     };
     // Each level's record, also of levels beyond the tables up to the clamp's reach.
     for (int level : {1, 2, 3, 10, 19, 20, 21, 99}) {

@@ -79,3 +79,83 @@ TEST(SaveManagerClamp, AdPointsStayInRangeWhateverIsWrittenOrStored) {
 }
 
 }  // namespace
+
+// The player's settings: a flag reads as stored only when it is 0 or 1, a language only when
+// it is "", "en" or "ja"; anything else is put right at opening (a flag removed, so that it
+// reads as its default; a language back to the system's) with one warning.
+TEST(SaveManagerClamp, SettingsReadAsStoredOnlyWhenTheyAreTheirOwnValues) {
+    struct Case {
+        const char* key;
+        std::string stored;  // JSON
+        std::string after;   // the store's text after the clamp
+        bool warned;
+        std::string reads;   // what the getter then returns ("1"/"0" for a flag)
+    };
+    const Case cases[] = {
+        {"music_on", "0", "{\"music_on\":0}", false, "0"},
+        {"music_on", "1", "{\"music_on\":1}", false, "1"},
+        {"music_on", "2", "{}", true, "1"},
+        {"sound_on", "-1", "{}", true, "1"},
+        {"sound_on", "\"0\"", "{}", true, "1"},  // a text is not a flag
+        {"sound_on", "0.0", "{}", true, "1"},
+        {"vibration_on", "0", "{\"vibration_on\":0}", false, "0"},
+        {"vibration_on", "true", "{}", true, "1"},
+        {"motion_reduced", "1", "{\"motion_reduced\":1}", false, "1"},
+        {"motion_reduced", "2147483647", "{}", true, "0"},  // the desktop asks for no less motion
+        {"motion_reduced", "null", "{}", true, "0"},
+        {"language", "\"ja\"", "{\"language\":\"ja\"}", false, "ja"},
+        {"language", "\"en\"", "{\"language\":\"en\"}", false, "en"},
+        {"language", "\"\"", "{\"language\":\"\"}", false, ""},
+        {"language", "\"fr\"", "{\"language\":\"\"}", true, ""},
+        {"language", "\"JA\"", "{\"language\":\"\"}", true, ""},
+        {"language", "7", "{\"language\":\"\"}", true, ""},
+        {"language", "[\"ja\"]", "{\"language\":\"\"}", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        ResetAllServices();
+        SettingsStore& store = SettingsStore::Instance();
+        ASSERT_TRUE(store.LoadFromText("{\"" + std::string(c.key) + "\": " + c.stored + "}"));
+        // The getters read within bounds before the clamp too.
+        const SaveManager& save = SaveManager::Instance();
+        const auto reading = [&] {
+            const std::string key = c.key;
+            if (key == "language") return save.Language();
+            const bool on = key == "music_on"       ? save.IsMusicOn()
+                            : key == "sound_on"     ? save.IsSoundOn()
+                            : key == "vibration_on" ? save.IsVibrationOn()
+                                                    : save.IsMotionReduced();
+            return std::string(on ? "1" : "0");
+        };
+        EXPECT_EQ(reading(), c.reads);
+        LogCapture log;
+        SaveManager::Instance().ClampStoredValues();
+        EXPECT_EQ(log.Entries().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_NE(log.Entries()[0].text.find(c.key), std::string::npos) << log.Entries()[0].text;
+        }
+        EXPECT_EQ(store.ToText(), c.after + "\n");
+        EXPECT_EQ(reading(), c.reads);
+    }
+}
+
+// A store without any setting is today's game: music, effects and vibration on, full motion,
+// the system's language; and what is set is what reads back.
+TEST(SaveManagerClamp, SettingsDefaultToTheFullGameAndReadBackWhatIsSet) {
+    ResetAllServices();
+    SaveManager& save = SaveManager::Instance();
+    EXPECT_TRUE(save.IsMusicOn());
+    EXPECT_TRUE(save.IsSoundOn());
+    EXPECT_TRUE(save.IsVibrationOn());
+    EXPECT_FALSE(save.IsMotionReduced());
+    EXPECT_EQ(save.Language(), "");
+    save.IsMusicOn(false);
+    save.IsSoundOn(false);
+    save.IsVibrationOn(false);
+    save.IsMotionReduced(true);
+    save.Language("xx");  // not a language of the game: the system's
+    EXPECT_EQ(SettingsStore::Instance().ToText(),
+              "{\"language\":\"\",\"motion_reduced\":1,\"music_on\":0,\"sound_on\":0,\"vibration_on\":0}\n");
+    save.Language("ja");
+    EXPECT_EQ(save.Language(), "ja");
+}

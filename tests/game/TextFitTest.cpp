@@ -118,6 +118,18 @@ TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
             ASSERT_TRUE(game.Click("HelpWindow/CloseButton"));
             game.Frames(60);
 
+            // The settings window, with the vibration row the browser shows and each language.
+            ASSERT_TRUE(game.Click("SettingsButton"));
+            game.Frames(2);
+            Obj("SettingsWindow/Panel/VibrationToggleRow").SetActive(true);
+            for (int choice = 0; choice < 3; ++choice) {
+                ExpectAllShownFit("settings, language choice " + std::to_string(choice));
+                ASSERT_TRUE(game.Click("SettingsWindow/LanguageButton"));
+                game.Frames(2);
+            }
+            ASSERT_TRUE(game.Click("SettingsWindow/CloseButton"));
+            game.Frames(2);
+
             auto& ui = *Obj("UiController").GetComponent<UiController>();
             ui.ShowEndingWindow();
             game.Frames(60);
