@@ -18,16 +18,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/Image.h"
 #include "engine/render/SceneDrawer.h"
-#include "engine/render/Screenshot.h"
-#include <cstdlib>
 #include "engine/ui/Button.h"
 #include "engine/ui/FontRasterizer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/flow/GameController.h"
+#include "game/services/SaveManager.h"
+#include "engine/core/Time.h"
 #include "game/play/PlayerBehaviour.h"
 #include "tests/support/TestGame.h"
 
@@ -88,11 +90,6 @@ Measured MeasureText(Text& text) {
     const Image without = DrawNow();
     text.enabled = true;
     text.color = saved;
-    if (const char* dump = std::getenv("READABILITY_DUMP"); dump && text.gameObject().name() == dump) {
-        static int n = 0;
-        ++n;
-        Screenshot::WritePng(with, "/tmp/rd/with" + std::to_string(n) + ".png");
-    }
     const int w = with.width, h = with.height;
     const std::uint8_t fill[3] = {static_cast<std::uint8_t>(std::lround(saved.r * 255)), static_cast<std::uint8_t>(std::lround(saved.g * 255)),
                                   static_cast<std::uint8_t>(std::lround(saved.b * 255))};
@@ -134,7 +131,6 @@ Measured MeasureText(Text& text) {
     const bool light = own > Percentile(around, 0.5);
     m.drawn = true;
     m.ratio = Ratio(own, Percentile(around, light ? 0.9 : 0.1));
-    if (std::getenv("READABILITY_DUMP")) printf("%s own %.3f around p10 %.3f p50 %.3f p90 %.3f n %zu glyph %zu\n", text.text.c_str(), own, Percentile(around, 0.1), Percentile(around, 0.5), Percentile(around, 0.9), around.size(), glyph.size());
     return m;
 }
 
@@ -171,11 +167,114 @@ protected:
 
 using Readability = RealFonts;
 
+// Flashes (WCAG 2.3.1's general and red flash, over an area of a quarter of the screen): the
+// screen is cut into its four quarters, and each frame gives each quarter two figures, the mean
+// relative luminance of its pixels and the mean red flash measure (R - G - B) x 320 of its
+// saturated red pixels (R / (R + G + B) >= 0.8, sRGB 0 … 1; else 0).
+struct QuarterFigures {
+    double luminance[4] = {};
+    double red[4] = {};
+};
+
+QuarterFigures Quarters(const Image& picture) {
+    QuarterFigures f;
+    const int w = picture.width, h = picture.height;
+    double count[4] = {};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int q = (y < h / 2 ? 0 : 2) + (x < w / 2 ? 0 : 1);
+            const std::uint8_t* p = picture.Pixel(x, y);
+            f.luminance[q] += Luminance(p);
+            const double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0;
+            if (r + g + b > 0 && r / (r + g + b) >= 0.8) f.red[q] += std::max(0.0, (r - g - b) * 320.0);
+            count[q] += 1;
+        }
+    }
+    for (int q = 0; q < 4; ++q) {
+        f.luminance[q] /= std::max(1.0, count[q]);
+        f.red[q] /= std::max(1.0, count[q]);
+    }
+    return f;
+}
+
+// The most flashes in any second of a series of per-frame figures: a transition is a run of
+// change between a low and a high point of at least `change` (with, for luminance, the darker
+// point below `darkerBelow`); a flash is a pair of opposing transitions.
+double MostFlashesPerSecond(const std::vector<double>& series, int fps, double change, double darkerBelow) {
+    std::vector<int> at;  // the frames where transitions end
+    if (series.empty()) return 0;
+    // A zigzag through the series: from the last turn, follow the figure to its extreme and
+    // count a transition once it turns back by `change`.
+    double turn = series[0], low = series[0], high = series[0], extreme = 0;
+    int direction = 0, extremeAt = 0;
+    auto transition = [&](double from, double to, int frame) {
+        if (std::min(from, to) < darkerBelow) at.push_back(frame);
+    };
+    for (int i = 1; i < static_cast<int>(series.size()); ++i) {
+        const double v = series[static_cast<std::size_t>(i)];
+        if (direction == 0) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+            if (v - low >= change) direction = 1, turn = low;
+            else if (high - v >= change) direction = -1, turn = high;
+            if (direction != 0) extreme = v, extremeAt = i;
+        } else if ((v - extreme) * direction > 0) {
+            extreme = v, extremeAt = i;
+        } else if ((extreme - v) * direction >= change) {
+            transition(turn, extreme, extremeAt);
+            turn = extreme, extreme = v, extremeAt = i, direction = -direction;
+        }
+    }
+    if (direction != 0) transition(turn, extreme, extremeAt);
+    std::size_t most = 0;
+    for (std::size_t a = 0, b = 0; b < at.size(); ++b) {
+        while (at[b] - at[a] >= fps) ++a;
+        most = std::max(most, b - a + 1);
+    }
+    return static_cast<double>(most) / 2.0;
+}
+
+struct FlashRecord {
+    std::vector<double> luminance[4];
+    std::vector<double> red[4];
+    void Add(const Image& picture) {
+        const QuarterFigures f = Quarters(picture);
+        for (int q = 0; q < 4; ++q) {
+            luminance[q].push_back(f.luminance[q]);
+            red[q].push_back(f.red[q]);
+        }
+    }
+    // The most flashes in a second, over the four quarters and both kinds.
+    double Most(int fps) const {
+        double most = 0;
+        for (int q = 0; q < 4; ++q) {
+            most = std::max(most, MostFlashesPerSecond(luminance[q], fps, 0.1, 0.8));
+            most = std::max(most, MostFlashesPerSecond(red[q], fps, 20.0, 1e9));
+        }
+        return most;
+    }
+};
+
+// Draws `seconds` of game time frame by frame into a record.
+void Record(TestGame& game, FlashRecord& record, double seconds) {
+    const double from = Time::Now();
+    while (Time::Now() - from < seconds) {
+        game.Frames(1);
+        record.Add(DrawNow());
+    }
+}
+
+// A returning player at `level`, with a record there (flawless on even levels, so the star
+// shows) and, from level 10 on, the game finished (the ending button shows).
 std::function<void()> Prepared(const char* language, int level) {
     return [language, level] {
         FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
         SystemLanguage::SetOverride(language);
         SavedProgress(level, level)();
+        auto& store = SettingsStore::Instance();
+        store.SetInt(SaveManager::KeyBestTimeMs(level), 83450);
+        store.SetInt(SaveManager::KeyBestDeaths(level), level % 2 ? 2 : 0);
+        store.SetInt(SaveManager::KEY_GAME_FINISHED, level >= 10 ? 1 : 0);
     };
 }
 
@@ -226,5 +325,67 @@ TEST(TouchTargets, EveryButtonIsAtLeast48DpAt360x640) {
     for (const GameObject* b : buttons) {
         const RectF r = b->GetComponent<RectTransform>()->ScreenRect();
         EXPECT_GE(std::min(r.w, r.h), 48.0f - 1e-3f) << PathOf(*b) << " is " << r.w << " x " << r.h << " px";
+    }
+}
+
+TEST(Flashes, TheCounterFindsFlashesAndLetsSlowOrFaintChangeBe) {
+    struct Case {
+        const char* what;
+        std::vector<double> series;  // at 10 frames a second
+        double flashes;
+    };
+    auto wave = [](int period, int frames, double low, double high) {
+        std::vector<double> v;
+        for (int i = 0; i < frames; ++i) v.push_back((i / (period / 2)) % 2 ? high : low);
+        return v;
+    };
+    const Case cases[] = {
+        {"dark and bright every frame", wave(2, 20, 0.0, 1.0), 5},
+        {"one bright frame", {0.1, 0.1, 0.9, 0.1, 0.1}, 1},
+        {"a slow wave, one flash a second", wave(10, 40, 0.1, 0.6), 1},
+        {"faint flicker", wave(2, 20, 0.30, 0.35), 0},
+        {"bright flicker above 0.8", wave(2, 20, 0.85, 0.99), 0},
+        {"a fade in small steps", {0.0, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4}, 0.5},
+        {"still", std::vector<double>(20, 0.4), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MostFlashesPerSecond(c.series, 10, 0.1, 0.8), c.flashes) << c.what;
+}
+
+TEST_F(Readability, ADeathAContinueAndAClearFlashAtMostThreeTimesASecond) {
+    const int fps = 60;
+    {
+        TestGame game(360, 640, Prepared("en", 3), fps);
+        IntoPlay(game);
+        game.Frames(30);
+        FlashRecord death;
+        Record(game, death, 0.25);  // the screen before, for the flash to rise from
+        SceneComponent<PlayerBehaviour>("Player").IsDead(true);
+        Record(game, death, 1.5);
+        ASSERT_EQ(game.gc().Phase(), GC::CONTINUE);
+        game.gc().IsContinuing(true);
+        Record(game, death, 3.0);
+        EXPECT_LE(death.Most(fps), 3.0) << "death and continue";
+        // The same screen strobed by the flash's sprite in white every other frame: what the
+        // check must refuse, so the record does see what the camera draws.
+        auto& flash = SceneComponent<SpriteRenderer>("MainCamera/DeathFlash");
+        const Color red = flash.color;
+        FlashRecord strobe;
+        for (int i = 0; i < fps; ++i) {
+            flash.enabled = i % 2 == 0;
+            flash.color = Color(1, 1, 1, 1);
+            strobe.Add(DrawNow());
+        }
+        flash.enabled = false;
+        flash.color = red;
+        EXPECT_GT(strobe.Most(fps), 3.0) << "a strobe";
+    }
+    {
+        TestGame game(360, 640, Prepared("en", 1), fps);
+        IntoPlay(game);
+        game.Frames(30);
+        FlashRecord clear;
+        game.gc().NextPhase(GC::CLEAR);
+        Record(game, clear, 4.0);
+        EXPECT_LE(clear.Most(fps), 3.0) << "clear";
     }
 }
