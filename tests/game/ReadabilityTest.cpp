@@ -28,7 +28,12 @@
 #include "engine/ui/Text.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/flow/GameController.h"
+#include "game/services/GameServices.h"
+#include "game/services/InHouseAdsModel.h"
 #include "game/services/SaveManager.h"
+#include "game/ui/LocalizationManager.h"
+#include "game/ui/UiController.h"
+#include "engine/platform/LocalClock.h"
 #include "engine/core/Time.h"
 #include "game/play/PlayerBehaviour.h"
 #include "tests/support/TestGame.h"
@@ -80,7 +85,7 @@ struct Measured {
 
 // The contrast of one label as drawn now: its glyph pixels (the pixels it changes that have
 // its own colour) against the pixels 2 px around them (its outline where it has one, else
-// what lies behind it). The worst tenth of those surroundings counts, so a label is judged by
+// what lies behind it, but not the soft edges of its own strokes). The worst tenth of those surroundings counts, so a label is judged by
 // the part of its background nearest its own brightness, not by the average.
 Measured MeasureText(Text& text) {
     const Color saved = text.color;
@@ -120,14 +125,19 @@ Measured MeasureText(Text& text) {
         }
         return best;
     };
+    const double own = Percentile(glyph, 0.5);
+    // What is around: the background and the outline, not the soft edges of the glyphs' own
+    // thin strokes (pixels the label made nearer its own brightness).
     std::vector<double> around;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (distance(x, y) == 2) around.push_back(Luminance(with.Pixel(x, y)));
+            if (distance(x, y) != 2) continue;
+            const double now = Luminance(with.Pixel(x, y)), before = Luminance(without.Pixel(x, y));
+            if (std::fabs(own - now) < std::fabs(own - before) - 0.01) continue;
+            around.push_back(now);
         }
     }
     if (around.empty()) return m;
-    const double own = Percentile(glyph, 0.5);
     const bool light = own > Percentile(around, 0.5);
     m.drawn = true;
     m.ratio = Ratio(own, Percentile(around, light ? 0.9 : 0.1));
@@ -291,24 +301,84 @@ TEST_F(Readability, EveryTextOnTheStageSelectOfEveryLevelStandsOut) {
     }
 }
 
-TEST_F(Readability, EveryTextOfTheWindowsAndOfPlayStandsOut) {
+TEST_F(Readability, EveryTextOfTheWindowsHintsNoticesAndPlayStandsOut) {
+    const LocalDateTime installed{2026, 12, 1, 10, 0, 0};
     for (const char* language : {"en", "ja"}) {
         SCOPED_TRACE(language);
-        TestGame game(360, 640, Prepared(language, 3));
+        TestGame game(360, 640, [language, installed] {
+            Prepared(language, 4)();
+            LocalClock::Fix(installed);
+        });
         game.WaitForPanel();
         ASSERT_TRUE(game.Click("HelpButton"));
-        game.Frames(40);
-        ExpectReadable("HelpWindow", "help");
+        auto& help = *Active().Find("HelpWindow");
+        for (int page = 0; page < 4; ++page) {
+            game.Frames(40);
+            ExpectReadable("HelpWindow", "help page " + std::to_string(page + 1));
+            if (page < 3) {
+                ASSERT_TRUE(game.Click("HelpWindow/NextButton"));
+            }
+        }
         ASSERT_TRUE(game.Click("HelpWindow/CloseButton"));
         game.Frames(40);
+        ASSERT_FALSE(help.activeSelf());
+
+        auto& ui = *Active().Find("UiController")->GetComponent<UiController>();
+        ui.ShowEndingWindow();
+        game.Frames(60);
+        ExpectReadable("EndingWindow", "ending");
+        ASSERT_TRUE(game.Click("EndingWindow/OkButton"));
+        game.Frames(2);
+        ui.ShowContinueWindow();
+        game.Frames(60);
+        ui.ShowMessageWindow(LocalizationManager::ERROR_1, nullptr, nullptr);
+        game.Frames(60);
+        ExpectReadable("MessageWindow", "message");
+        ASSERT_TRUE(game.Click("MessageWindow/CloseButton"));
+        Active().Find("ContinueWindow")->SetActive(false);
+
+        // Both apps of the in-house window: due a day after they were first listed.
+        auto& model = *Active().Find("InHouseAdsWindow")->GetComponent<InHouseAdsModel>();
+        model.draw = [] { return 0; };
+        ASSERT_FALSE(model.IsShowInHouseAd());  // lists them
+        LocalClock::Fix(LocalDateTime::FromSeconds(installed.ToSeconds() + 2 * InHouseAdsModel::_SHOW_INTERVAL_TIME));
+        for (int index = 0; index < 2; ++index) {
+            ASSERT_TRUE(model.IsShowInHouseAd());
+            model.Show(nullptr);
+            game.Frames(60);
+            ExpectReadable("InHouseAdsWindow", "in-house " + std::to_string(index));
+            ASSERT_TRUE(game.Click("InHouseAdsWindow/CloseButton"));
+            game.Frames(30);
+        }
+        LocalClock::Fix(std::nullopt);
+
+        // The notices that progress is not kept, over the stage select.
+        Active().Find("Canvas/SaveNotice/SaveNoticeText")->SetActive(true);
+        Text& notice = *Active().Find("Canvas/SaveNotice/SaveNoticeText/Label")->GetComponent<Text>();
+        for (const int id : {LocalizationManager::SAVE_FAILING, LocalizationManager::SAVE_NO_FOLDER}) {
+            notice.text = LocalizationManager::Instance().GetText(id);
+            ExpectReadable("Canvas/SaveNotice", "save notice");
+        }
+        Active().Find("Canvas/SaveNotice/SaveNoticeText")->SetActive(false);
+
+        // In play: the depth text, both hints over the world, then the continue window after
+        // a real death.
         IntoPlay(game);
         game.Frames(30);
         ExpectReadable("Canvas/DepthText", "play");
+        Active().Find("Canvas/PlayHint/Marker")->SetActive(true);
+        Text& hint = *Active().Find("Canvas/PlayHint/Marker/Label")->GetComponent<Text>();
+        for (const int id : {LocalizationManager::HINT_JUMP, LocalizationManager::HINT_STEER}) {
+            hint.text = LocalizationManager::Instance().GetText(id);
+            ExpectReadable("Canvas/PlayHint", "play hint");
+        }
+        Active().Find("Canvas/PlayHint/Marker")->SetActive(false);
         SceneComponent<PlayerBehaviour>("Player").IsDead(true);
         ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 300));
         game.Frames(60);
         ExpectReadable("ContinueWindow", "continue");
     }
+    GameServices::Reset();
 }
 
 // 48 dp at a phone's 160-dpi baseline: a 360 x 640 screen is the 360 x 640 dp phone, one pixel
