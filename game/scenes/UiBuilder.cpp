@@ -199,8 +199,9 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
     tapLabel.outlineColor = kTapOutlineColor;
     auto& blink = tap.AddComponent<BlinkTextBehaviour>();
     blink.blink_speed = 5.0f;
-    blink.blink_base = 0.6f;
-    blink.blink_range = 0.4f;
+    // Between 40 % and full opacity: at its faintest it still reads over pale blocks.
+    blink.blink_base = 0.7f;
+    blink.blink_range = 0.3f;
     ui.tapToStartText = &tap;
 }
 
