@@ -45,6 +45,12 @@ constexpr float kTexel = 5.0f;
 const Color kWhite = Color::Hex(0xffffff);
 // The dark border of the texts that lie over the world, canvas units.
 constexpr float kHudOutline = 2.0f;
+// The dark ink of the help icons' outline, for labels on the pale stone buttons.
+const Color kInk = Color::Hex(0x1b1b2f);
+// TAP TO START lies over the stage's blocks, some of them pale (ice, sand): a wider, opaque
+// border keeps it at 4.5:1 against them at 360 x 640 (3 px there).
+constexpr float kTapOutline = 4.0f;
+const Color kTapOutlineColor = Color(0.04f, 0.04f, 0.08f, 1.0f);
 
 // Anchored to a point of the parent with the pivot at its own centre: `position` is where
 // its centre lies from that point.
@@ -96,7 +102,10 @@ GameObject& MakeButton(Scene& scene, GameObject& parent, const std::string& name
     button.sprites = {plate.sprite, SpriteSheets::Frame(kUiSheet, style + "_pressed")};
     button.colors.pressed = Color(1, 1, 1, 1);  // the pressed face shows it
     if (onClick) button.onClick.AddListener(std::move(onClick));
-    Label(Node(scene, &b, "Label", RectTransformDef::Stretch()), caption, fontSize);
+    Text& label = Label(Node(scene, &b, "Label", RectTransformDef::Stretch()), caption, fontSize);
+    // White reads on the blue face; the pale stone takes dark ink, the green face a dark border.
+    if (style == "button_stone") label.color = kInk;
+    if (style == "button_green") label.outlineWidth = kHudOutline;
     return b;
 }
 
@@ -131,11 +140,11 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
         *lists[i] = &page;
     }
     help.pagerText = &Label(Node(scene, &panel, "Pager", Centred({0.5f, 0}, {0, 100}, {200, 40})), "(1/3)", 22);
-    help.prevButton = &MakeButton(scene, panel, "PrevButton", Centred({0, 0}, {60, 100}, {70, 50}), "<", 28,
+    help.prevButton = &MakeButton(scene, panel, "PrevButton", Centred({0, 0}, {60, 100}, {70, 60}), "<", 28,
                                   [&help] { help.OnClickPrevButton(); });
-    help.nextButton = &MakeButton(scene, panel, "NextButton", Centred({1, 0}, {-60, 100}, {70, 50}), ">", 28,
+    help.nextButton = &MakeButton(scene, panel, "NextButton", Centred({1, 0}, {-60, 100}, {70, 60}), ">", 28,
                                   [&help] { help.OnClickNextButton(); });
-    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 45}, {200, 56}), Localized(LocalizationManager::BUTTON_OK), 26,
+    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 45}, {200, 60}), Localized(LocalizationManager::BUTTON_OK), 26,
                [&help] { help.OnClickCloseButton(); });
     window->SetActive(false);
     ui.helpWindow = window;
@@ -149,7 +158,7 @@ void BuildContinueWindow(Scene& scene, GameObject& canvas, UiController& ui, Gam
     cont.titleText = &Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -55}, {340, 60})), "CONTINUE?", 32);
     cont.adButton = &MakeButton(scene, panel, "AdButton", Centred({0.5f, 0.5f}, {0, -10}, {260, 70}), Localized(LocalizationManager::CONTINUE_AD_BUTTON), 30, nullptr,
                                 "button_green");
-    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 50}, {200, 50}), Localized(LocalizationManager::CONTINUE_CLOSE_BUTTON), 22,
+    MakeButton(scene, panel, "CloseButton", Centred({0.5f, 0}, {0, 50}, {200, 60}), Localized(LocalizationManager::CONTINUE_CLOSE_BUTTON), 22,
                [&cont] { cont.OnClickCloseButton(); }, "button_stone");
     window->SetActive(false);
     ui.continueWindow = window;
@@ -166,8 +175,8 @@ void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject& text = Node(scene, &panel, "Text", Centred({0.5f, 1}, {0, -95}, {340, 150}));
     Label(text, "", 22);
     message.messageText = &text;
-    message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 56}), Localized(LocalizationManager::BUTTON_OK), 26, nullptr);
-    message.closeButton = &MakeButton(scene, panel, "CloseButton", Centred({1, 1}, {-30, -30}, {44, 44}), "\u00D7", 28,
+    message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 60}), Localized(LocalizationManager::BUTTON_OK), 26, nullptr);
+    message.closeButton = &MakeButton(scene, panel, "CloseButton", Centred({1, 1}, {-38, -38}, {60, 60}), "\u00D7", 32,
                                       nullptr, "button_stone");
     window->SetActive(false);
     ui.messageWindow = window;
@@ -191,11 +200,13 @@ void BuildStageSelectControls(Scene& scene, GameObject& canvas, UiController& ui
     GameObject& tap = Node(scene, &canvas, "TapToStartText", Centred({0.5f, 0}, UiController::_TAP_TO_START_TEXT_POS, {420, 50}));
     Text& tapLabel = Label(tap, Localized(LocalizationManager::TAP_TO_START), 30);
     tapLabel.wrap = false;
-    tapLabel.outlineWidth = kHudOutline;  // over the bricks
+    tapLabel.outlineWidth = kTapOutline;  // over the bricks
+    tapLabel.outlineColor = kTapOutlineColor;
     auto& blink = tap.AddComponent<BlinkTextBehaviour>();
     blink.blink_speed = 5.0f;
-    blink.blink_base = 0.6f;
-    blink.blink_range = 0.4f;
+    // Between 40 % and full opacity: at its faintest it still reads over pale blocks.
+    blink.blink_base = 0.7f;
+    blink.blink_range = 0.3f;
     ui.tapToStartText = &tap;
 }
 
@@ -260,7 +271,7 @@ void BuildEndingWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     ending.messageText = &Label(Node(scene, &panel, "Message", Centred({0.5f, 1}, {0, -200}, {350, 64})), "", 22);
     ending.timeText = &TotalRow(scene, panel, "TimePlayed", -270, L::ENDING_TIME);
     ending.deathsText = &TotalRow(scene, panel, "Deaths", -318, L::ENDING_DEATHS);
-    ending.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 52}, {200, 56}), Localized(L::BUTTON_OK), 26, nullptr);
+    ending.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 52}, {200, 60}), Localized(L::BUTTON_OK), 26, nullptr);
     window->SetActive(false);
     ui.endingWindow = window;
 }
@@ -329,7 +340,7 @@ void BuildAdOverlay(Scene& scene) {
     Text& countdown = Label(Node(scene, &overlay, "Countdown", Centred({0, 1}, {45, -45}, {60, 50})), "", 30);
     countdown.color = Color::Hex(0x303030);
     behaviour.countdownText = &countdown;
-    behaviour.closeButton = &MakeButton(scene, overlay, "CloseButton", Centred({1, 1}, {-45, -45}, {56, 56}), "\u00D7", 32, nullptr,
+    behaviour.closeButton = &MakeButton(scene, overlay, "CloseButton", Centred({1, 1}, {-45, -45}, {60, 60}), "\u00D7", 32, nullptr,
                                         "button_stone");
 }
 
