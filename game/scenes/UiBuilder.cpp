@@ -21,6 +21,7 @@
 #include "game/services/InHouseAdsModel.h"
 #include "game/ui/AdOverlayBehaviour.h"
 #include "game/ui/BlinkTextBehaviour.h"
+#include "game/ui/ButtonInk.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/LoadingController.h"
 #include "game/ui/ContinueWindowBehaviour.h"
@@ -45,8 +46,6 @@ constexpr float kTexel = 5.0f;
 const Color kWhite = Color::Hex(0xffffff);
 // The dark border of the texts that lie over the world, canvas units.
 constexpr float kHudOutline = 2.0f;
-// The dark ink of the help icons' outline, for labels on the pale stone buttons.
-const Color kInk = Color::Hex(0x1b1b2f);
 // TAP TO START lies over the stage's blocks, some of them pale (ice, sand): a wider, opaque
 // border keeps it at 4.5:1 against them at 360 x 640 (3 px there).
 constexpr float kTapOutline = 4.0f;
@@ -103,9 +102,7 @@ GameObject& MakeButton(Scene& scene, GameObject& parent, const std::string& name
     button.colors.pressed = Color(1, 1, 1, 1);  // the pressed face shows it
     if (onClick) button.onClick.AddListener(std::move(onClick));
     Text& label = Label(Node(scene, &b, "Label", RectTransformDef::Stretch()), caption, fontSize);
-    // White reads on the blue face; the pale stone takes dark ink, the green face a dark border.
-    if (style == "button_stone") label.color = kInk;
-    if (style == "button_green") label.outlineWidth = kHudOutline;
+    button_ink::Dress(label, style);
     return b;
 }
 

@@ -10,6 +10,7 @@
 #include "game/services/SaveManager.h"
 #include "game/services/SeList.h"
 #include "game/services/SoundManager.h"
+#include "game/ui/ButtonInk.h"
 #include "game/ui/GameWindows.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/WindowTrace.h"
@@ -18,9 +19,13 @@ namespace {
 
 using L = LocalizationManager;
 
-void SetLabel(GameObject* button, int textId) {
+Text* LabelOf(GameObject* button) {
     GameObject* label = button ? button->FindChild("Label") : nullptr;
-    if (auto* text = label ? label->GetComponent<Text>() : nullptr) text->text = L::Instance().GetText(textId);
+    return label ? label->GetComponent<Text>() : nullptr;
+}
+
+void SetLabel(GameObject* button, int textId) {
+    if (Text* text = LabelOf(button)) text->text = L::Instance().GetText(textId);
 }
 
 // A toggle's plate: green when on, stone when off, so its state shows without reading it.
@@ -30,6 +35,7 @@ void ShowToggle(GameObject* toggle, bool on) {
     auto* button = toggle ? toggle->GetComponent<Button>() : nullptr;
     if (!image || !button) return;
     const std::string style = on ? "button_green" : "button_stone";
+    if (Text* text = LabelOf(toggle)) button_ink::Dress(*text, style);
     button->sprites = {SpriteSheets::Frame("Sprites/ui", style), SpriteSheets::Frame("Sprites/ui", style + "_pressed")};
     image->sprite = button->sprites.normal;
 }

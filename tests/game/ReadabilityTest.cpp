@@ -323,6 +323,14 @@ TEST_F(Readability, EveryTextOfTheWindowsHintsNoticesAndPlayStandsOut) {
         game.Frames(40);
         ASSERT_FALSE(help.activeSelf());
 
+        // The settings window, from its button on stage select.
+        ASSERT_TRUE(game.Click("SettingsButton"));
+        game.Frames(40);
+        ExpectReadable("SettingsWindow", "settings");
+        ASSERT_TRUE(game.Click("SettingsWindow/CloseButton"));
+        game.Frames(40);
+        ASSERT_FALSE(Active().Find("SettingsWindow")->activeSelf());
+
         auto& ui = *Active().Find("UiController")->GetComponent<UiController>();
         ui.ShowEndingWindow();
         game.Frames(60);
