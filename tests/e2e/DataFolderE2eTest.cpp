@@ -91,10 +91,31 @@ struct DataFolder : e2e::ScratchTest {
     fs::path Data() const { return dir / "data"; }
     // The headless game on the data folder, tracing to NAME.jsonl, its stderr to NAME.err.
     std::string Command(const std::string& name, const std::string& args) const {
-        return Quote(DEPTHRUN_BINARY) + " --headless --seed 3 --data-dir " + Quote(Data().string()) + " --trace " +
+        return Quote(binary.string()) + " --headless --seed 3 --data-dir " + Quote(Data().string()) + " --trace " +
                Quote((dir / (name + ".jsonl")).string()) + " " + args + " > /dev/null 2> " +
                Quote((dir / (name + ".err")).string());
     }
+    // For a run as another user: the tree may lie in a folder closed to others (root's home, in
+    // a fresh system), so the game and its resources are copied into the scratch folder, open
+    // to every user, and the runs use the copies.
+    void CopyGameOpenToAll() {
+        binary = dir / "depthrun";
+        fs::copy_file(DEPTHRUN_BINARY, binary);
+        fs::copy(DEPTHRUN_RESOURCE_DIR, dir / "resources", fs::copy_options::recursive);
+        resourceArgs = " --resources " + Quote((dir / "resources").string());
+        const auto open = [](const fs::path& p) {
+            const bool folder = fs::is_directory(p);
+            fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read |
+                                   (folder ? fs::perms::group_exec | fs::perms::others_exec : fs::perms::none));
+        };
+        for (const auto& entry : fs::recursive_directory_iterator(dir / "resources")) open(entry.path());
+        open(dir / "resources");
+        fs::permissions(binary, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    }
+
+    fs::path binary = DEPTHRUN_BINARY;
+    std::string resourceArgs;  // with CopyGameOpenToAll: the copied resources
     RunResult Run(const std::string& args, const std::string& prefix = "") {
         return Collected("run", WaitExit(Spawn(prefix + Command("run", args))));
     }
@@ -329,7 +350,8 @@ TEST_F(DataFolder, AStoreTheGameMayNotOpenIsKeptAndNothingIsWrittenBesideIt) {
     fs::permissions(Data() / "settings.json", fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(dir, fs::perms::all);
     fs::permissions(Data(), fs::perms::all);
-    const RunResult game = Run("--autoplay --max-seconds 40", "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    CopyGameOpenToAll();
+    const RunResult game = Run("--autoplay --max-seconds 40" + resourceArgs, "setpriv --reuid=65534 --regid=65534 --clear-groups ");
     ASSERT_EQ(game.exitCode, 0) << game.err;
     EXPECT_EQ(ReadFile(Data() / "settings.json"), text);
     EXPECT_FALSE(fs::exists(Data() / "settings.json.unreadable"));
