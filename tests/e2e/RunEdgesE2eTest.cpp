@@ -57,20 +57,16 @@ struct Child {
     }
 };
 
-struct RunEdges : ::testing::Test {
-    fs::path dir;
+struct RunEdges : e2e::ScratchTest {
+    RunEdges() : ScratchTest("edges") {}
     fs::path data;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("depthrun-edges-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        ScratchTest::SetUp();
         data = dir / "data";
-        fs::create_directories(data);
         // The help pages were seen: the bot starts playing at once.
         std::ofstream(data / "settings.json") << R"({"is_showed_help": 1, "is_showed_help2": 1})";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::vector<std::string> Args(const std::vector<std::string>& extra) const {
         std::vector<std::string> args = {DEPTHRUN_BINARY, "--headless", "--seed", "1", "--data-dir", data.string()};

@@ -62,15 +62,8 @@ std::vector<Key> StoredKeys() {
     return keys;
 }
 
-struct StoredExtremes : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("depthrun-extremes-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+struct StoredExtremes : e2e::ScratchTest {
+    StoredExtremes() : ScratchTest("extremes") {}
 
     // Every key holds `value` (a JSON text); the bot plays the level the store opens on to its
     // clear and then on for the wipe, an interstitial slot and the ending, if they come. Stage

@@ -51,6 +51,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/stress/StressFiles.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
@@ -62,20 +64,8 @@ constexpr int kMaxExamplesPerKind = 3;
 // A copy still running this long after its SIGTERM gets a SIGKILL, so that no hang holds the run.
 constexpr std::chrono::seconds kTermGrace{10};
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int LevelCount(const fs::path& resources) {
-    const Json table = Json::parse(ReadFile(resources / "Masters" / "stage_info.json"), nullptr, false);
-    if (table.is_discarded() || !table.contains("ary")) return 0;
-    int levels = 0;
-    for (const Json& row : table["ary"]) levels = std::max(levels, row.value("level", 0));
-    return levels;
-}
+using stress::LevelCount;
+using stress::ReadFile;
 
 // Faults by kind: every one counted, the first few different ones of each kind kept to print.
 class Faults {

@@ -30,25 +30,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/stress/StressFiles.h"
+
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int LevelCount(const fs::path& resources) {
-    const Json table = Json::parse(ReadFile(resources / "Masters" / "stage_info.json"), nullptr, false);
-    if (table.is_discarded() || !table.contains("ary")) return 0;
-    int levels = 0;
-    for (const Json& row : table["ary"]) levels = std::max(levels, row.value("level", 0));
-    return levels;
-}
+using stress::LevelCount;
+using stress::ReadFile;
 
 struct Counts {
     int kills = 0;
