@@ -94,6 +94,8 @@ const std::vector<OptionEntry>& Specs() {
              return true;
          },
          "a chance from 0 to 1"},
+        {"--audio-out", true, [](Options& o, const std::string& v) { o.audioOut = v; return !v.empty(); },
+         "a WAV file to write"},
         {"--trace", true, [](Options& o, const std::string& v) { o.trace = v; return !v.empty(); }, "a file, or - for standard output"},
         {"--max-seconds", true,
          [](Options& o, const std::string& v) {
@@ -145,6 +147,10 @@ std::optional<Options> CommandLine::Parse(const std::vector<std::string>& args, 
                 " exclude each other";
         return std::nullopt;
     }
+    if (!options.audioOut.empty() && !options.headless) {
+        error = "--audio-out needs --headless (a window plays its sound on the device)";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -152,5 +158,5 @@ const char* CommandLine::Usage() {
     return "usage: depthrun [--headless] [--fps N] [--screen WxH] [--resources DIR] [--data-dir DIR]\n"
            "                [--lang en|ja] [--seed N] [--ads KEY=VALUE,...] [--script FILE] [--autoplay]\n"
            "                [--autoplay-mistakes P | --autoplay-learn | --autoplay-fall-gaps] [--trace FILE|-]\n"
-           "                [--max-seconds S]\n";
+           "                [--max-seconds S] [--audio-out FILE.wav]\n";
 }

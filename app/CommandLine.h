@@ -29,6 +29,7 @@ struct Options {
     bool autoplayLearn = false;     // the bot knows no route and learns each look's side
     bool autoplayFallGaps = false;  // the bot drops into each gap of the route instead of jumping it
     std::string trace;      // "-" for standard output
+    std::string audioOut;   // headless: a WAV file of what the player would hear
     std::optional<double> maxSeconds;
     bool help = false;
 };

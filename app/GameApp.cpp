@@ -11,7 +11,9 @@
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/audio/MixingAudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlFontRasterizer.h"
@@ -208,6 +210,9 @@ struct GameApp::Session {
     // Audio outlives the scene: a source stops its music when its scene goes.
     RecordingAudioDevice recordingAudio;
     SdlAudioDevice audio;
+    // --audio-out: the mix of every frame, written as it is made.
+    MixingAudioDevice mixingAudio;
+    WavWriter audioOut;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<FrameLoop> loop;
     std::unique_ptr<ScriptRunner> runner;
@@ -222,7 +227,7 @@ GameApp::~GameApp() = default;
 int GameApp::RunLoop() {
     auto session = std::make_unique<Session>();
     if (const int status = LoadScript(*session); status != 0) return status;
-    OpenAudio(*session);
+    if (const int status = OpenAudio(*session); status != 0) return status;
     session->backend = MakeBackend();
     std::string backendError;
     if (!session->backend->Init(backendError)) {
@@ -262,19 +267,38 @@ int GameApp::LoadScript(Session& session) const {
     return 0;
 }
 
-void GameApp::OpenAudio(Session& session) const {
-    if (options_.headless) {
+int GameApp::OpenAudio(Session& session) const {
+    if (!options_.audioOut.empty()) {
+        std::string error;
+        if (!session.audioOut.Open(options_.audioOut, session.mixingAudio.SampleRate(), 2, error)) {
+            std::fprintf(stderr, "depthrun: --audio-out: %s\n", error.c_str());
+            return 2;
+        }
+        AudioDevice::SetCurrent(&session.mixingAudio);
+    } else if (options_.headless) {
         AudioDevice::SetCurrent(&session.recordingAudio);
     } else if (std::string audioError; session.audio.Open(audioError)) {
         AudioDevice::SetCurrent(&session.audio);
     } else {
         Log::Warning("No sound: " + audioError + ".");
     }
+    return 0;
 }
 
 void GameApp::AddFrameHooks(Session& session) const {
     session.loop = std::make_unique<FrameLoop>(*session.backend);
     FrameLoop& loop = *session.loop;
+    if (session.audioOut.IsOpen()) {
+        // First in the frame: the sound of the time that has just passed, made of what the
+        // frames before asked for, so that an effect asked for in frame k starts at k / fps.
+        loop.AddFrameStartHook([&session] {
+            if (!session.audioOut.IsOpen()) return;
+            if (!session.audioOut.Write(session.mixingAudio.Advance(Time::UnscaledDelta()))) {
+                Log::Error("--audio-out: " + session.audioOut.LastError() + "; the rest of the run is not written.");
+                session.audioOut.Close();
+            }
+        });
+    }
     if (session.script) {
         session.runner = std::make_unique<ScriptRunner>(std::move(*session.script), options_.script, MakeProbe(), loop);
         loop.AddFrameStartHook([runner = session.runner.get()] { runner->Step(); });
@@ -321,6 +345,9 @@ void GameApp::Finish() {
         window->Placement().Save(SettingsStore::Instance());
     }
     SettingsStore::Instance().Save();
+    if (session_->audioOut.IsOpen() && !session_->audioOut.Close()) {
+        Log::Error("--audio-out: " + session_->audioOut.LastError() + ".");
+    }
     session_->backend->Shutdown();
     AudioDevice::SetCurrent(nullptr);
     FontRasterizer::Set(nullptr);

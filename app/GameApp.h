@@ -26,7 +26,8 @@ private:
     int RunLoop();
     // Reads and checks --script into the session; 0, or the exit status.
     int LoadScript(Session& session) const;
-    void OpenAudio(Session& session) const;
+    // The audio device of the run; 0, or the exit status when --audio-out cannot be written.
+    int OpenAudio(Session& session) const;
     std::unique_ptr<Backend> MakeBackend() const;
     // The desktop window, opening where the player left it.
     std::unique_ptr<Backend> MakeWindow() const;

@@ -11,6 +11,8 @@ public:
     virtual void PauseMusic(const void* source, bool paused) = 0;
     virtual void StopMusic(const void* source) = 0;
     virtual void PlayOneShot(const AudioClipHandle& clip, float volume) = 0;
+    // Samples per second of what the device plays: clips are rendered at it.
+    virtual int SampleRate() const { return Synth::kDefaultRate; }
 
     // The device in use, or nullptr (headless: sources keep their state but nothing sounds).
     static AudioDevice* Current();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/SynthParser.h"
 #include "engine/core/EngineContext.h"
@@ -20,41 +21,45 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Renders the text of `file`; on a fault logs it and gives nothing.
-std::optional<std::vector<std::int16_t>> Render(const std::string& text, bool music, int& rate,
-                                                const std::filesystem::path& file) {
+// The clip that the text of `file` describes, rendered at `rate`; on a fault logs it and
+// gives nothing.
+AudioClipHandle Render(const std::string& name, const std::string& text, bool music, int rate,
+                       const std::filesystem::path& file) {
     std::string error;
-    std::vector<float> mix;
+    AudioClipHandle clip;
     if (music) {
-        const auto parsed = SynthParser::ParseMusic(text, error);
-        if (parsed) {
-            rate = parsed->rate;
-            mix = Synth::Render(*parsed);
+        if (auto parsed = SynthParser::ParseMusic(text, error)) {
+            parsed->rate = rate;
+            clip = std::make_shared<const AudioClip>(name, std::make_shared<const Synth::Music>(std::move(*parsed)));
         }
-    } else {
-        const auto parsed = SynthParser::ParseSound(text, error);
-        if (parsed) {
-            rate = parsed->rate;
-            mix = Synth::Render(*parsed);
+    } else if (auto parsed = SynthParser::ParseSound(text, error)) {
+        parsed->rate = rate;
+        std::vector<AudioClip::Samples> takes;
+        for (int take = 0; take < std::max(parsed->variants, 1); ++take) {
+            takes.push_back(Synth::ToPcm(Synth::RenderTake(*parsed, take)));
         }
+        clip = std::make_shared<const AudioClip>(name, rate, std::move(takes), static_cast<float>(parsed->duck));
     }
-    if (!error.empty()) {
-        Log::Error("Sound file " + file.string() + ": " + error + "; it stays silent.");
-        return std::nullopt;
-    }
-    return Synth::ToPcm(mix);
+    if (!error.empty()) Log::Error("Sound file " + file.string() + ": " + error + "; it stays silent.");
+    return clip;
+}
+
+// The rate clips are rendered at: the device's, so that nothing is converted when it plays.
+int DeviceRate() {
+    const AudioDevice* device = AudioDevice::Current();
+    return device ? device->SampleRate() : Synth::kDefaultRate;
 }
 
 }  // namespace
 
 AudioClipHandle SoundBank::Load(const std::string& path) {
-    const std::string key = (Resources::Root() / path).string();
+    const int rate = DeviceRate();
+    const std::string key = (Resources::Root() / path).string() + "@" + std::to_string(rate);
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
     const std::string name = FileName(path);
-    int rate = 44100;
-    std::vector<std::int16_t> samples;
+    AudioClipHandle clip;
     bool music = false;
     std::string whyNot;
     std::optional<std::string> text = Resources::LoadText(path + ".sfx", &whyNot);
@@ -69,10 +74,9 @@ AudioClipHandle SoundBank::Load(const std::string& path) {
         const std::filesystem::path file = Resources::ResolveText(path + (music ? ".music" : ".sfx"));
         Log::Error("Sound " + file.string() + ": " + whyNot + "; it stays silent.");
     } else {
-        const std::filesystem::path file = Resources::ResolveText(path + (music ? ".music" : ".sfx"));
-        if (auto rendered = Render(*text, music, rate, file)) samples = std::move(*rendered);
+        clip = Render(name, *text, music, rate, Resources::ResolveText(path + (music ? ".music" : ".sfx")));
     }
-    AudioClipHandle clip = std::make_shared<const AudioClip>(name, rate, std::move(samples));
+    if (!clip) clip = std::make_shared<const AudioClip>(name, rate, AudioClip::Samples{});
     cache.emplace(key, clip);
     return clip;
 }

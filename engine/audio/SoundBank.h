@@ -1,6 +1,8 @@
 #pragma once
-// The game's sounds by resource path: each text sound file is rendered into a clip once and
-// then shared (format in SynthParser.h).
+// The game's sounds by resource path: each text sound file becomes a clip once and is then
+// shared (format in SynthParser.h). Effects are rendered, every take, at the rate of the
+// current audio device (Synth::kDefaultRate without one), so that nothing is converted when
+// they play; music keeps its score, which the mixer synthesises as it plays.
 
 #include <string>
 
@@ -10,7 +12,8 @@ class SoundBank {
 public:
     // The clip for a resource path without extension ("Sounds/se_002"): the effect
     // Sounds/se_002.sfx or, when there is none, the music loop Sounds/se_002.music. The clip
-    // is named after the file ("se_002") and cached by path under the current resource root.
+    // is named after the file ("se_002") and cached by path under the current resource root
+    // and by rate.
     // A missing or faulty file logs one error naming the file (and the line) and gives a
     // silent clip (no samples), so that the game goes on. Never null.
     static AudioClipHandle Load(const std::string& path);

@@ -11,6 +11,10 @@
 
 class Synth {
 public:
+    // The rate a description renders at unless it is told otherwise (the player's device
+    // usually opens at it).
+    static constexpr int kDefaultRate = 48000;
+
     enum class Wave { Sine, Square, Triangle, Saw, Noise };
     enum class Slide { Exponential, Linear };
 
@@ -38,9 +42,17 @@ public:
 
     // An effect: voices mixed together.
     struct Sound {
-        int rate = 44100;     // samples per second
-        double volume = 1.0;  // 0..1, scales the whole mix
+        int rate = kDefaultRate;  // samples per second
+        double volume = 1.0;      // 0..1, scales the whole mix
         std::vector<Voice> voices;
+        // Takes baked for an effect that repeats, so that it never sounds the same twice in a
+        // row: `variants` renders, their pitches spread evenly over ±variantPitch semitones and
+        // their levels over ±variantLevel dB (the first take is the effect as written).
+        int variants = 1;
+        double variantPitch = 0.0;
+        double variantLevel = 0.0;
+        // dB the music is turned down while this effect sounds (0: not at all).
+        double duck = 0.0;
     };
 
     // One sounding note of a track; rests are the gaps between notes.
@@ -61,7 +73,7 @@ public:
 
     // A looping piece: tracks mixed into a loop of whole bars.
     struct Music {
-        int rate = 44100;       // samples per second
+        int rate = kDefaultRate;  // samples per second
         double tempo = 120.0;   // beats per minute
         int bars = 4;           // length of the loop
         int beatsPerBar = 4;
@@ -77,9 +89,20 @@ public:
     // The mix in full-scale units (1 = full scale), as long as the latest voice's end; the
     // peak may pass kCeiling (ToPcm brings it down).
     static std::vector<float> Render(const Sound& sound);
+    // Take `take` (0 .. variants - 1) of an effect: the effect with its pitches and level
+    // moved as the take's share of the spread says. Take 0 is Render(sound).
+    static std::vector<float> RenderTake(const Sound& sound, int take);
     // Exactly one loop of LoopSamples(music) samples. Tails that ring past the end of the
     // loop are added at its start, so that the loop repeats without a seam.
     static std::vector<float> Render(const Music& music);
+    // A note of a track as the voice it sounds, `at` samples from the start of the loop.
+    struct ScheduledVoice {
+        std::size_t at;
+        Voice voice;
+    };
+    // Every note of `track` over one loop of `music`, the track repeated to fill it, at the
+    // music's rate: what Render(music) mixes.
+    static std::vector<ScheduledVoice> Schedule(const Music& music, const Track& track);
     // Samples in one loop: bars × beats per bar at the tempo, rounded to the nearest sample.
     static std::size_t LoopSamples(const Music& music);
     // Highest absolute sample value.

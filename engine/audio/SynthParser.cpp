@@ -296,6 +296,32 @@ bool ReadSetting(const Line& line, int& rate, double& volume, std::string& error
     return true;
 }
 
+// Reads an effect's own directives (variants, duck) into `sound` and sets `known`; false on a fault.
+bool ReadEffectSetting(const Line& line, Synth::Sound& sound, std::string& error, bool& known) {
+    const std::string& word = line.words[0];
+    Words words(line, 1);
+    known = true;
+    if (word == "duck") return words.Number(word, {0.0, 24.0}, sound.duck, error) && words.End(word, error);
+    if (word != "variants") {
+        known = false;
+        return true;
+    }
+    if (!words.Whole(word, 1, 8, sound.variants, error)) return false;
+    while (!words.AtEnd()) {
+        const std::string key = words.Take();
+        bool ok = false;
+        if (key == "pitch") {
+            ok = words.Number(key, {0.0, 12.0}, sound.variantPitch, error);
+        } else if (key == "level") {
+            ok = words.Number(key, {0.0, 12.0}, sound.variantLevel, error);
+        } else {
+            error = "unknown key " + Quoted(key) + " of 'variants' (pitch, level)";
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
 // The length in beats of a written note length: 1, 2, 4, 8, 16 or 32, a dot adding half.
 std::optional<double> NoteBeats(const std::string& word) {
     std::string digits = word;
@@ -338,7 +364,11 @@ std::optional<Synth::Sound> SynthParser::ParseSound(std::string_view text, std::
         bool known = false;
         if (!ReadSetting(line, sound.rate, sound.volume, why, known)) return fail(why);
         if (known) continue;
-        if (line.words[0] != "voice") return fail("unknown directive " + Quoted(line.words[0]) + " (rate, volume, voice)");
+        if (!ReadEffectSetting(line, sound, why, known)) return fail(why);
+        if (known) continue;
+        if (line.words[0] != "voice") {
+            return fail("unknown directive " + Quoted(line.words[0]) + " (rate, volume, variants, duck, voice)");
+        }
         Synth::Voice v;
         v.seed = static_cast<std::uint32_t>(sound.voices.size() + 1);
         double gate = 0.0;
@@ -352,6 +382,7 @@ std::optional<Synth::Sound> SynthParser::ParseSound(std::string_view text, std::
     }
     double voiceSeconds = 0.0;
     for (const Synth::Voice& v : sound.voices) voiceSeconds += v.length;
+    voiceSeconds *= sound.variants;  // every take is rendered
     if (voiceSeconds > kMaxVoiceSeconds) {
         error = "the voices last " + Text(voiceSeconds) + " s together, more than " + Text(kMaxVoiceSeconds) + " s";
         return std::nullopt;

@@ -7,8 +7,13 @@
 // Effects (.sfx):
 //
 //   # the landing: a soft thud
-//   rate 44100                    samples per second, 8000..96000 (default 44100)
+//   rate 48000                    samples per second when rendered alone, 8000..96000
+//                                 (default 48000; the game renders at its device's rate)
 //   volume 1                      scales the whole mix (default 1)
+//   variants 4 pitch 0.5 level 1  takes baked for an effect that repeats (1..8, default 1),
+//                                 their pitches spread over ±0.5 semitones and levels over
+//                                 ±1 dB (0..12 each, default 0)
+//   duck 6                        dB the music goes down while the effect sounds (0..24)
 //   voice sine freq 130 -> 45 length 0.18 volume 0.7 decay 0.16
 //   voice noise length 0.08 volume 0.4 decay 0.07 lowpass 900 -> 300 at 0.005
 //
@@ -41,7 +46,7 @@
 //   tempo 120                     beats per minute, 20..400 (required)
 //   bars 8                        length of the loop in bars, 1..64 (default 4)
 //   beats 4                       beats per bar, 1..16 (default 4)
-//   rate 44100                    as above
+//   rate 48000                    as above
 //   volume 1                      as above
 //   track lead                    starts a track, named for the messages
 //   instrument square duty 0.25 volume 0.2 attack 0.005 decay 0.15 sustain 0.6 release 0.06 gate 0.85

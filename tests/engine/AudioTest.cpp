@@ -1,11 +1,11 @@
-// Audio: sources driving the recording device, and the SDL2_mixer device on SDL's dummy
-// driver (channels, pause, clip conversion).
+// Audio: sources driving the recording device, and the SDL2_mixer device on SDL's disk
+// driver.
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -125,166 +125,76 @@ TEST_F(RecordingAudio, ASourceDestroyedWhilePlayingOrPausedStopsOnlyItsOwnMusic)
 
 namespace {
 
-// The SDL device on SDL's dummy driver: real mixing into nowhere, in real time.
+// The SDL device on SDL's disk driver: the real device path (SDL_mixer asking the game's
+// mixer for samples on SDL's audio thread) into a file, as fast as the machine runs.
 class SdlAudio : public ::testing::Test {
 protected:
     SdlAudioDevice device;
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
+    // One file per test: ctest runs tests side by side.
+    std::string file = ::testing::TempDir() + "depthrun-sdl-audio-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
 
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "SDL's dummy audio driver cannot start: " << SDL_GetError();
-        std::string error;
-        if (!device.Open(error)) GTEST_SKIP() << "the dummy audio device cannot open: " << error;
-        ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        if (SDL_Init(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "SDL's disk audio driver cannot start: " << SDL_GetError();
     }
     void TearDown() override {
         device.Close();
         SDL_Quit();
+        std::remove(file.c_str());
     }
 
-    // The one-shot channels now holding `chunk`.
-    static std::vector<int> OneShotChannelsWith(const Mix_Chunk* chunk) {
-        std::vector<int> found;
-        for (int c = 0; c < SdlAudioDevice::kOneShotChannels; ++c) {
-            if (Mix_Playing(c) && Mix_GetChunk(c) == chunk) found.push_back(c);
+    // The device's output so far, as 16-bit samples.
+    std::vector<std::int16_t> Written() const {
+        std::vector<std::int16_t> samples;
+        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+            std::int16_t buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, sizeof buffer[0], 4096, f)) > 0;) samples.insert(samples.end(), buffer, buffer + n);
+            std::fclose(f);
         }
-        return found;
+        return samples;
     }
 };
 
 }  // namespace
 
-TEST_F(SdlAudio, ClipsAreConvertedOnceToTheOpenedRateAndChannels) {
-    ASSERT_EQ(format, AUDIO_S16SYS);
-    ASSERT_GE(channels, 1);
-    struct Case {
-        int rate;
-        std::size_t samples;
-    };
-    for (const Case& c : {Case{22050, 22050}, Case{22050, 1001}, Case{44100, 4410}, Case{11025, 2205}}) {
-        SCOPED_TRACE("rate " + std::to_string(c.rate) + ", samples " + std::to_string(c.samples));
-        const std::int16_t value = 8000;
-        auto clip = std::make_shared<const AudioClip>("tone", c.rate, std::vector<std::int16_t>(c.samples, value));
-        Mix_Chunk* chunk = device.ChunkFor(clip);
-        ASSERT_NE(chunk, nullptr);
-        EXPECT_EQ(device.ChunkFor(clip), chunk);
-
-        const auto frames = static_cast<std::size_t>(
-            std::llround(static_cast<double>(c.samples) * frequency / c.rate));
-        EXPECT_EQ(chunk->alen, frames * static_cast<std::size_t>(channels) * sizeof(std::int16_t));
-
-        // Away from the edges every channel carries the clip's value.
-        const auto* out = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-        const std::size_t middle = frames / 2 * static_cast<std::size_t>(channels);
-        for (int ch = 0; ch < channels; ++ch) EXPECT_NEAR(out[middle + static_cast<std::size_t>(ch)], value, 80);
-    }
-    EXPECT_EQ(device.ChunkFor(std::make_shared<const AudioClip>("empty", 22050, std::vector<std::int16_t>())),
-              nullptr);
-}
-
-TEST_F(SdlAudio, OneShotsOverlapOnFreeChannelsThenReplaceTheOldest) {
-    auto first = Tone("first", 22050, 5.0);
-    auto second = Tone("second", 22050, 5.0);
-    device.PlayOneShot(first, 0.5f);
-    device.PlayOneShot(second, 1.0f);
-    const auto a = OneShotChannelsWith(device.ChunkFor(first));
-    const auto b = OneShotChannelsWith(device.ChunkFor(second));
-    ASSERT_EQ(a.size(), 1u);
-    ASSERT_EQ(b.size(), 1u);
-    EXPECT_NE(a[0], b[0]);
-    EXPECT_EQ(Mix_Volume(a[0], -1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_Volume(b[0], -1), MIX_MAX_VOLUME);
-
-    // Once every channel is busy, the effect that started longest ago gives way.
-    device.PlayOneShot(first, 0.5f);  // a second copy of `first`, now the newest
-    std::vector<AudioClipHandle> more;
-    for (int i = 0; i < SdlAudioDevice::kOneShotChannels - 1; ++i) {
-        more.push_back(Tone("more" + std::to_string(i), 22050, 5.0));
-        device.PlayOneShot(more.back(), 1.0f);
-    }
-    EXPECT_EQ(Mix_Playing(-1), SdlAudioDevice::kOneShotChannels);
-    EXPECT_EQ(OneShotChannelsWith(device.ChunkFor(first)).size(), 1u);
-    EXPECT_NE(OneShotChannelsWith(device.ChunkFor(first))[0], a[0]);
-    EXPECT_TRUE(OneShotChannelsWith(device.ChunkFor(second)).empty());
-    for (const auto& clip : more) EXPECT_EQ(OneShotChannelsWith(device.ChunkFor(clip)).size(), 1u) << clip->name();
-}
-
-TEST_F(SdlAudio, MusicKeepsItsOwnChannelThroughPauseResumeAndABusyMixer) {
-    const int bgmSource = 0;
-    auto bgm = Tone("bgm", 22050, 5.0);
-    device.PlayMusic(&bgmSource, bgm, true, 0.25f);
-    const int channel = device.MusicChannel(&bgmSource);
-    ASSERT_GE(channel, SdlAudioDevice::kOneShotChannels);
-    Mix_Chunk* music = device.ChunkFor(bgm);
-    EXPECT_EQ(Mix_GetChunk(channel), music);
-    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
-
-    device.PauseMusic(&bgmSource, true);
-    EXPECT_EQ(Mix_Paused(channel), 1);
-    auto effect = Tone("effect", 22050, 5.0);
-    for (int i = 0; i < SdlAudioDevice::kOneShotChannels + 4; ++i) device.PlayOneShot(effect, 1.0f);
-    EXPECT_EQ(device.MusicChannel(&bgmSource), channel);
-    EXPECT_EQ(Mix_GetChunk(channel), music);
-    EXPECT_EQ(Mix_Paused(channel), 1);
-
-    device.PauseMusic(&bgmSource, false);
-    EXPECT_EQ(device.MusicChannel(&bgmSource), channel);
-    EXPECT_EQ(Mix_Paused(channel), 0);
-    EXPECT_EQ(Mix_Playing(channel), 1);
-
-    device.PauseMusic(&bgmSource, true);
-    device.PlayMusic(&bgmSource, bgm, true, 0.25f);  // a restart is not paused
-    EXPECT_EQ(device.MusicChannel(&bgmSource), channel);
-    EXPECT_EQ(Mix_Paused(channel), 0);
-
-    // A second source plays beside the first; a stopped source's channel goes to the next.
-    const int otherSource = 0;
-    device.PlayMusic(&otherSource, bgm, true, 1.0f);
-    const int otherChannel = device.MusicChannel(&otherSource);
-    EXPECT_GE(otherChannel, SdlAudioDevice::kOneShotChannels);
-    EXPECT_NE(otherChannel, channel);
-    device.PauseMusic(&bgmSource, true);
-    device.StopMusic(&bgmSource);
-    EXPECT_EQ(device.MusicChannel(&bgmSource), -1);
-    EXPECT_EQ(Mix_Playing(channel), 0);
-    EXPECT_EQ(Mix_Playing(otherChannel), 1);
-    const int thirdSource = 0;
-    device.PlayMusic(&thirdSource, bgm, false, 1.0f);
-    EXPECT_EQ(device.MusicChannel(&thirdSource), channel);
-    EXPECT_EQ(Mix_Paused(channel), 0);
-}
-
-TEST_F(SdlAudio, LoopingMusicGoesOnAfterItsEndWhileOtherMusicEnds) {
-    const int looping = 0;
-    const int once = 0;
-    auto clip = Tone("short", 22050, 0.05);
-    device.PlayMusic(&looping, clip, true, 1.0f);
-    device.PlayMusic(&once, clip, false, 1.0f);
+TEST_F(SdlAudio, TheDeviceOpensAtItsRateAndPlaysTheMixersOutput) {
+    std::string error;
+    ASSERT_TRUE(device.Open(error)) << error;
+    EXPECT_EQ(device.SampleRate(), SdlAudioDevice::kFrequency);
+    ASSERT_EQ(device.Channels(), 2);
+    device.PlayOneShot(Tone("effect", device.SampleRate(), 5.0, 8000), 0.5f);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (Mix_Playing(device.MusicChannel(&once)) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (Written().size() < 48000 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_EQ(Mix_Playing(device.MusicChannel(&once)), 0) << "the mixer did not advance within 5 s";
-    EXPECT_EQ(Mix_Playing(device.MusicChannel(&looping)), 1);
+    device.Close();
+    const std::vector<std::int16_t> out = Written();
+    ASSERT_GE(out.size(), 48000u) << "the device did not ask for samples within 5 s";
+    // Past the limiter's look-ahead: the clip at half volume on both channels.
+    for (std::size_t i = 2000; i < 48000; i += 997) EXPECT_NEAR(out[i], 4000, 1) << i;
+    EXPECT_EQ(out[2000], out[2001]);
 }
 
 TEST_F(SdlAudio, CloseStopsEverythingAndLaterCallsDoNothing) {
-    const int source = 0;
-    device.PlayMusic(&source, Tone("bgm", 22050, 5.0), true, 1.0f);
-    device.PlayOneShot(Tone("effect", 22050, 5.0), 1.0f);
-    device.Close();
-    EXPECT_FALSE(device.IsOpen());
-    EXPECT_EQ(device.MusicChannel(&source), -1);
-    device.PlayMusic(&source, Tone("bgm", 22050, 5.0), true, 1.0f);
-    device.PlayOneShot(Tone("effect", 22050, 5.0), 1.0f);
-    EXPECT_EQ(device.ChunkFor(Tone("effect", 22050, 1.0)), nullptr);
-    EXPECT_EQ(device.MusicChannel(&source), -1);
-
     std::string error;
     ASSERT_TRUE(device.Open(error)) << error;
-    device.PlayOneShot(Tone("effect", 22050, 5.0), 1.0f);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    ASSERT_TRUE(device.Open(error)) << "opening twice is a no-op";
+    GameObject object{"Sound"};
+    AudioSource& source = object.AddComponent<AudioSource>();
+    AudioDevice::SetCurrent(&device);
+    source.clip = Tone("bgm", 48000, 1.0);
+    source.Play();
+    device.Close();
+    EXPECT_FALSE(device.IsOpen());
+    source.Pause();
+    source.Stop();
+    device.PlayOneShot(Tone("effect", 48000, 1.0), 1.0f);
+    AudioDevice::SetCurrent(nullptr);
+    EXPECT_EQ(device.SampleRate(), SdlAudioDevice::kFrequency);
+    EXPECT_EQ(device.Channels(), 0);
+    // It opens again after a close.
+    ASSERT_TRUE(device.Open(error)) << error;
 }

@@ -102,7 +102,7 @@ TEST(SynthParser, FaultsNameTheLineAndTheReason) {
         {false, "voice saw length 0.1 gate 0.5", "line 1: unknown key 'gate' for a voice"},
         {false, "voice noise length 0.1 slide up", "line 1: 'slide' is exp or linear, not 'up'"},
         {false, "rate 22050 x\nvoice sine length 0.1", "line 1: 'rate' takes no more than its value; 'x' is extra"},
-        {false, "tempo 120", "line 1: unknown directive 'tempo' (rate, volume, voice)"},
+        {false, "tempo 120", "line 1: unknown directive 'tempo' (rate, volume, variants, duck, voice)"},
         // The rate may come last, so the pitch is checked after the whole file, on its own line.
         {false, "voice sine length 0.1\nvoice sine length 0.1 freq 5000\nrate 8000",
          "line 2: 5000 Hz is too high for the rate of 8000 (at most 4000)"},
@@ -285,12 +285,12 @@ TEST(SynthMusic, ATailPastTheEndRingsAtTheStartWithoutASeam) {
     std::size_t loop = 0;
     const std::vector<float> mix =
         RenderMusic("tempo 120\nbars 1\ntrack t\ninstrument sine volume 0.5 release 0.4 gate 1\nnotes r 2. C5 4\n", &loop);
-    ASSERT_EQ(mix.size(), 88200u);
-    EXPECT_GT(Synth::Peak(std::vector<float>(mix.begin(), mix.begin() + 4410)), 0.2f);  // the tail, wrapped
-    EXPECT_EQ(Synth::Peak(std::vector<float>(mix.begin() + 22050, mix.begin() + 66150)), 0.0f);
+    ASSERT_EQ(mix.size(), 96000u);
+    EXPECT_GT(Synth::Peak(std::vector<float>(mix.begin(), mix.begin() + 4800)), 0.2f);  // the tail, wrapped
+    EXPECT_EQ(Synth::Peak(std::vector<float>(mix.begin() + 24000, mix.begin() + 72000)), 0.0f);
     // Across the loop point the wave goes on like anywhere else in the tail.
     float step = 0.0f;
-    for (std::size_t i = 1; i < 4410; ++i) step = std::max(step, std::fabs(mix[i] - mix[i - 1]));
+    for (std::size_t i = 1; i < 4800; ++i) step = std::max(step, std::fabs(mix[i] - mix[i - 1]));
     EXPECT_LE(std::fabs(mix.front() - mix.back()), step * 1.01f);
 }
 
@@ -298,17 +298,17 @@ TEST(SynthMusic, AShortTrackRepeatsUntilTheLoopIsFull) {
     // A one-bar melody in a two-bar loop: the second bar is the first again.
     const std::vector<float> melody =
         RenderMusic("tempo 120\nbars 2\ntrack melody\ninstrument triangle volume 0.4\nnotes C5 4 E5 8 G5 8 r 2\n");
-    ASSERT_EQ(melody.size(), 176400u);
+    ASSERT_EQ(melody.size(), 192000u);
     EXPECT_GT(Synth::Peak(melody), 0.3f);
-    EXPECT_EQ(std::vector<float>(melody.begin(), melody.begin() + 88200), std::vector<float>(melody.begin() + 88200, melody.end()));
+    EXPECT_EQ(std::vector<float>(melody.begin(), melody.begin() + 96000), std::vector<float>(melody.begin() + 96000, melody.end()));
 
     // A one-beat pattern of an off-beat hit sounds on all eight off-beats and nowhere else.
     const std::vector<float> hats =
         RenderMusic("tempo 120\nbars 2\ntrack hats\ninstrument noise volume 0.5 decay 0.05\nnotes r 8 x 8\n");
-    ASSERT_EQ(hats.size(), 176400u);
+    ASSERT_EQ(hats.size(), 192000u);
     for (std::size_t half = 0; half < 16; ++half) {
-        const auto from = hats.begin() + static_cast<long>(half * 11025);
-        const float peak = Synth::Peak(std::vector<float>(from, from + 11025));
+        const auto from = hats.begin() + static_cast<long>(half * 12000);
+        const float peak = Synth::Peak(std::vector<float>(from, from + 12000));
         if (half % 2 == 1) {
             EXPECT_GT(peak, 0.2f) << "off-beat " << half / 2;
         } else {
@@ -346,13 +346,18 @@ TEST_F(SoundFiles, EffectsAndMusicLoadByPathOnceUnderTheirRoot) {
     LogCapture log;
     const AudioClipHandle blip = SoundBank::Load("Sounds/blip");
     EXPECT_EQ(blip->name(), "blip");
-    EXPECT_EQ(blip->sampleRate(), 22050);
-    EXPECT_EQ(blip->samples().size(), 2205u);
+    // Rendered at the rate the game mixes at, whatever rate the file names.
+    EXPECT_EQ(blip->sampleRate(), Synth::kDefaultRate);
+    EXPECT_EQ(blip->samples().size(), 4800u);
+    EXPECT_EQ(blip->takes().size(), 1u);
     EXPECT_EQ(SoundBank::Load("Sounds/blip"), blip);
 
     const AudioClipHandle theme = SoundBank::Load("Sounds/theme");
     EXPECT_EQ(theme->name(), "theme");
-    EXPECT_EQ(theme->samples().size(), 88200u);
+    // Music keeps its score, to be synthesised as it plays.
+    ASSERT_NE(theme->score(), nullptr);
+    EXPECT_TRUE(theme->samples().empty());
+    EXPECT_FLOAT_EQ(theme->length(), 2.0f);
     EXPECT_EQ(log.CountAtLeast(LogSeverity::Warning), 0);
 
     // Another resource folder has its own sounds of the same names.
@@ -424,14 +429,16 @@ TEST_F(ShippedSounds, EveryFileRendersBalancedAndLoadsWithoutAMessage) {
         std::string error;
         std::vector<float> mix;
         if (file.extension() == ".sfx") {
-            const auto sound = SynthParser::ParseSound(text, error);
+            auto sound = SynthParser::ParseSound(text, error);
             ASSERT_TRUE(sound) << file << ": " << error;
+            sound->rate = Synth::kDefaultRate;  // as the game renders it
             mix = Synth::Render(*sound);
             EXPECT_LT(mix.size(), static_cast<std::size_t>(1.5 * sound->rate)) << name << " is an effect: short";
         } else {
             ASSERT_EQ(file.extension(), ".music") << file;
-            const auto music = SynthParser::ParseMusic(text, error);
+            auto music = SynthParser::ParseMusic(text, error);
             ASSERT_TRUE(music) << file << ": " << error;
+            music->rate = Synth::kDefaultRate;
             mix = Synth::Render(*music);
             EXPECT_EQ(mix.size(), Synth::LoopSamples(*music)) << name;
             // The loop point: both ends near silence or, for a ringing tail, no jump.
