@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cmath>
@@ -167,15 +168,19 @@ TEST_F(SdlAudio, TheDeviceOpensAtItsRateAndPlaysTheMixersOutput) {
     ASSERT_EQ(device.Channels(), 2);
     device.PlayOneShot(Tone("effect", device.SampleRate(), 5.0, 8000), 0.5f);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (Written().size() < 48000 && std::chrono::steady_clock::now() < deadline) {
+    // The device asks for samples from the moment it opens, so the effect starts somewhere
+    // in the first buffers: wait for a second past that.
+    while (Written().size() < 4 * 48000 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     device.Close();
     const std::vector<std::int16_t> out = Written();
-    ASSERT_GE(out.size(), 48000u) << "the device did not ask for samples within 5 s";
-    // Past the limiter's look-ahead: the clip at half volume on both channels.
-    for (std::size_t i = 2000; i < 48000; i += 997) EXPECT_NEAR(out[i], 4000, 1) << i;
-    EXPECT_EQ(out[2000], out[2001]);
+    const auto start = static_cast<std::size_t>(
+        std::find_if(out.begin(), out.end(), [](std::int16_t v) { return v != 0; }) - out.begin());
+    ASSERT_GE(out.size(), start + 2 * 48000) << "the device did not ask for samples within 5 s";
+    // Past the limiter's look-ahead: the clip at half volume, the same on both channels.
+    for (std::size_t i = start + 400; i < start + 2 * 48000; i += 997) EXPECT_NEAR(out[i], 4000, 1) << i - start;
+    EXPECT_EQ(out[start + 400], out[start + 401]);
 }
 
 TEST_F(SdlAudio, CloseStopsEverythingAndLaterCallsDoNothing) {
