@@ -27,7 +27,9 @@ public:
     static constexpr double kFadeSeconds = 0.03;  // music in and out
     static constexpr double kDuckAttackSeconds = 0.02;
     static constexpr double kDuckReleaseSeconds = 0.3;
-    static constexpr double kMasterGainDb = 0.0;
+    // Headroom the effect table's quiet rows (0.2) need to be heard over the music; the loud
+    // ones are made quieter in their clips instead.
+    static constexpr double kMasterGainDb = 6.0;
     static constexpr double kCeilingDb = -1.5;    // of the limiter, on the estimated true peak
     static constexpr double kLimiterReleaseSeconds = 0.12;
 

@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kRate = 48000;
 
+// A level as it comes out of the master gain.
+int Out(double level) { return static_cast<int>(std::lround(level * std::pow(10.0, AudioMixer::kMasterGainDb / 20.0))); }
+
 AudioClipHandle Tone(int rate, double seconds, std::int16_t value, float duckDb = 0.0f) {
     const auto count = static_cast<std::size_t>(std::lround(rate * seconds));
     std::vector<AudioClip::Samples> takes{AudioClip::Samples(count, value)};
@@ -62,17 +65,17 @@ const char* const kTheme =
 
 TEST(AudioMixer, EffectsSumAtTheirVolumesAndAQuietMixPassesUntouched) {
     AudioMixer mixer(kRate);
-    mixer.PlayOneShot(Tone(kRate, 0.1, 8000), 0.5f);
-    mixer.PlayOneShot(Tone(kRate, 0.05, 4000), 1.0f);
+    mixer.PlayOneShot(Tone(kRate, 0.1, 4000), 0.5f);
+    mixer.PlayOneShot(Tone(kRate, 0.05, 2000), 1.0f);
     const std::vector<int> out = Left(mixer, 9600);
     // The limiter holds the mix back by a millisecond or two and leaves it alone below its ceiling.
-    EXPECT_NEAR(out[1000], 8000, 1);
-    EXPECT_NEAR(out[3500], 4000, 1);
+    EXPECT_NEAR(out[1000], Out(4000), 1);
+    EXPECT_NEAR(out[3500], Out(2000), 1);
     EXPECT_EQ(PeakOf(out, 5200), 0);
     // A clip at another rate plays at its own speed: half the rate, twice as long.
-    mixer.PlayOneShot(Tone(kRate / 2, 0.05, 8000), 1.0f);
+    mixer.PlayOneShot(Tone(kRate / 2, 0.05, 4000), 1.0f);
     const std::vector<int> slow = Left(mixer, 9600);
-    EXPECT_NEAR(slow[2000], 8000, 1);
+    EXPECT_NEAR(slow[2000], Out(4000), 1);
     EXPECT_EQ(PeakOf(slow, 2600), 0);
 }
 
@@ -86,7 +89,7 @@ TEST(AudioMixer, TheLimiterKeepsAPileOfLoudEffectsUnderItsCeiling) {
     // Afterwards the gain comes back: a quiet effect plays at its level again.
     Left(mixer, kRate);
     mixer.PlayOneShot(Tone(kRate, 0.05, 1000), 1.0f);
-    EXPECT_NEAR(Left(mixer, 1200)[1000], 1000, 2);
+    EXPECT_NEAR(Left(mixer, 1200)[1000], Out(1000), 2);
 }
 
 TEST(AudioMixer, MusicFadesOutWhenPausedHoldsItsPlaceAndFadesBackIn) {
@@ -94,14 +97,14 @@ TEST(AudioMixer, MusicFadesOutWhenPausedHoldsItsPlaceAndFadesBackIn) {
     const int source = 0;
     mixer.PlayMusic(&source, std::make_shared<const AudioClip>("ramp", kRate, [] {
         AudioClip::Samples ramp(kRate);
-        for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(1000 + i % 4800);
+        for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(500 + i % 2400);
         return ramp;
     }()), true, 1.0f);
     const auto fade = static_cast<std::size_t>(AudioMixer::kFadeSeconds * kRate);
     std::vector<int> in = Left(mixer, 4800);
     // It starts from silence and reaches its level over the fade.
     EXPECT_LT(std::abs(in[100]), 200);
-    EXPECT_NEAR(in[fade + 200], 1000 + (fade + 200 - 49) % 4800, 3);
+    EXPECT_NEAR(in[fade + 200], Out(500 + (fade + 200 - 49) % 2400), 3);
     mixer.PauseMusic(&source, true);
     std::vector<int> out = Left(mixer, 4800);
     EXPECT_GT(std::abs(out[10]), 500) << "a fade, not a cut";
@@ -123,19 +126,20 @@ TEST(AudioMixer, MusicFadesOutWhenPausedHoldsItsPlaceAndFadesBackIn) {
 TEST(AudioMixer, AnEffectThatDucksTurnsTheMusicDownWhileItSounds) {
     AudioMixer mixer(kRate);
     const int source = 0;
-    mixer.PlayMusic(&source, Tone(kRate, 1.0, 10000), true, 1.0f);
+    mixer.PlayMusic(&source, Tone(kRate, 1.0, 5000), true, 1.0f);
     Left(mixer, 4800);
     mixer.PlayOneShot(Tone(kRate, 0.3, 1, 12.0f), 1.0f);
     const std::vector<int> during = Left(mixer, 14400);
     // 12 dB down is a quarter, reached within a few attack times.
-    EXPECT_NEAR(during[10000], 10000 / 4 + 1, 60);
+    EXPECT_NEAR(during[10000], Out(5000 / 4.0), 60);
     const std::vector<int> after = Left(mixer, 2 * kRate);
-    EXPECT_NEAR(after.back(), 10000, 60) << "back up once the effect has ended";
+    EXPECT_NEAR(after.back(), Out(5000), 60) << "back up once the effect has ended";
 }
 
 TEST(AudioMixer, TakesComeFromTheMixersOwnDrawsAndNeverRepeatAtOnce) {
     std::vector<AudioClip::Samples> takes;
     for (std::int16_t v : {1000, 2000, 3000}) takes.emplace_back(2000, v);
+    const std::vector<int> levels{Out(1000), Out(2000), Out(3000)};
     const auto clip = std::make_shared<const AudioClip>("step", kRate, takes, 0.0f);
     const auto picks = [&clip] {
         AudioMixer mixer(kRate);
@@ -153,7 +157,9 @@ TEST(AudioMixer, TakesComeFromTheMixersOwnDrawsAndNeverRepeatAtOnce) {
     EXPECT_EQ(Random::Value(), before) << "the game's draws are untouched";
     EXPECT_EQ(picks(), first) << "the same picks on every run";
     for (std::size_t i = 1; i < first.size(); ++i) EXPECT_NE(first[i], first[i - 1]) << i;
-    for (int v : {1000, 2000, 3000}) EXPECT_NE(std::count(first.begin(), first.end(), v), 0) << v;
+    for (int v : levels) {
+        EXPECT_NE(std::count_if(first.begin(), first.end(), [v](int seen) { return std::abs(seen - v) <= 1; }), 0) << v;
+    }
 }
 
 TEST(MusicStream, BlocksOfAnySizeGiveTheWholeRenderAndGoRoundWithoutASeam) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineContext.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -166,7 +167,7 @@ TEST_F(SdlAudio, TheDeviceOpensAtItsRateAndPlaysTheMixersOutput) {
     ASSERT_TRUE(device.Open(error)) << error;
     EXPECT_EQ(device.SampleRate(), SdlAudioDevice::kFrequency);
     ASSERT_EQ(device.Channels(), 2);
-    device.PlayOneShot(Tone("effect", device.SampleRate(), 5.0, 8000), 0.5f);
+    device.PlayOneShot(Tone("effect", device.SampleRate(), 5.0, 4000), 0.5f);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     // The device asks for samples from the moment it opens, so the effect starts somewhere
     // in the first buffers: wait for a second past that.
@@ -179,7 +180,8 @@ TEST_F(SdlAudio, TheDeviceOpensAtItsRateAndPlaysTheMixersOutput) {
         std::find_if(out.begin(), out.end(), [](std::int16_t v) { return v != 0; }) - out.begin());
     ASSERT_GE(out.size(), start + 2 * 48000) << "the device did not ask for samples within 5 s";
     // Past the limiter's look-ahead: the clip at half volume, the same on both channels.
-    for (std::size_t i = start + 400; i < start + 2 * 48000; i += 997) EXPECT_NEAR(out[i], 4000, 1) << i - start;
+    const double level = 2000 * std::pow(10.0, AudioMixer::kMasterGainDb / 20.0);
+    for (std::size_t i = start + 400; i < start + 2 * 48000; i += 997) EXPECT_NEAR(out[i], level, 1) << i - start;
     EXPECT_EQ(out[start + 400], out[start + 401]);
 }
 

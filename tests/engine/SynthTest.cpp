@@ -446,7 +446,8 @@ TEST_F(ShippedSounds, EveryFileRendersBalancedAndLoadsWithoutAMessage) {
         }
         const float peak = Synth::Peak(mix);
         EXPECT_LE(peak, Synth::kCeiling) << name << " would be turned down to fit";
-        EXPECT_GT(peak, 0.3f) << name << " is nearly silent";
+        // The loud rows of the effect table get quiet clips (docs/audio.md), but none is silent.
+        EXPECT_GT(peak, 0.05f) << name << " is nearly silent";
         EXPECT_LT(std::fabs(mix.front()), 0.01f) << name;
         EXPECT_LT(std::fabs(mix.back()), 0.01f) << name;
         rendered[name] = std::move(mix);
