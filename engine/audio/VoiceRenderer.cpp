@@ -6,6 +6,7 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr long kControlSamples = 16;  // a third of a millisecond at 48 kHz
 
 // The correction that rounds off a jump of the waveform at phase 0 (a step of -2 for a
 // falling edge): `t` is the phase in [0, 1), `dt` the phase step per sample.
@@ -38,6 +39,16 @@ double PhaseFrom(double p, double corner) {
     return d;
 }
 
+// sin(2π·p) for p in [0, 1), within 1e-7 (a distortion far under anything audible), a few
+// times faster than std::sin: the quarter wave's odd polynomial.
+double SineOfPhase(double p) {
+    // Fold onto the rising quarter around 0: x in [-0.25, 0.25].
+    double x = p < 0.25 ? p : (p < 0.75 ? 0.5 - p : p - 1.0);
+    x *= kTwoPi;
+    const double x2 = x * x;
+    return x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 - x2 / 39916800.0)))));
+}
+
 // A tone's waveform at phase `p` in [0, 1), in -1..1 with no DC offset; `dt` is the phase
 // step per sample. Above half the rate (dt >= 0.5) nothing of a tone can be drawn.
 double Oscillator(Synth::Wave wave, double p, double dt, double duty) {
@@ -45,7 +56,7 @@ double Oscillator(Synth::Wave wave, double p, double dt, double duty) {
     dt = std::max(dt, 1e-9);
     switch (wave) {
         case Synth::Wave::Sine:
-            return std::sin(kTwoPi * p);
+            return SineOfPhase(p);
         case Synth::Wave::Triangle: {
             // Starts at 0 going up, like the sine: the top at 0.25, the bottom at 0.75, and a
             // slope of 4 per period, 4·dt per sample, that turns by 8·dt at each corner.
@@ -122,11 +133,13 @@ double VoiceRenderer::Envelope(double t) const {
 double VoiceRenderer::NextSample() {
     const double i = static_cast<double>(index_);
     if (!expSlide_) freq_ = v_.freqFrom + (v_.freqTo - v_.freqFrom) * (i / last_);
-    double f = freq_;
-    if (v_.vibratoRate > 0.0 && v_.vibratoDepth > 0.0) {
-        f *= std::exp2(v_.vibratoDepth / 12.0 * std::sin(kTwoPi * v_.vibratoRate * i / rate_));
+    // The wobble and the sweeping cutoff move slowly: they are worked out afresh every
+    // kControlSamples samples (by the voice's own count, so a voice in pieces is the same).
+    const bool control = index_ % kControlSamples == 0;
+    if (control && v_.vibratoRate > 0.0 && v_.vibratoDepth > 0.0) {
+        vibrato_ = std::exp2(v_.vibratoDepth / 12.0 * std::sin(kTwoPi * v_.vibratoRate * i / rate_));
     }
-    const double dt = f / rate_;
+    const double dt = freq_ * vibrato_ / rate_;
 
     double x;
     if (noise_) {
@@ -151,10 +164,8 @@ double VoiceRenderer::NextSample() {
         x -= high_;
     }
     if (lowpass_) {
-        if (lowpassSweep_) {
-            lowpassA_ = CutoffCoefficient(cutoff_, rate_);
-            cutoff_ *= lowpassRatio_;
-        }
+        if (lowpassSweep_ && control) lowpassA_ = CutoffCoefficient(cutoff_, rate_);
+        if (lowpassSweep_) cutoff_ *= lowpassRatio_;
         low1_ += lowpassA_ * (x - low1_);
         low2_ += lowpassA_ * (low1_ - low2_);
         x = low2_;

@@ -47,6 +47,7 @@ private:
     double freq_ = 0.0;
     double cutoff_ = 0.0;
     double lowpassA_ = 0.0;
+    double vibrato_ = 1.0;  // the wobble's pitch ratio now
     double low1_ = 0.0;
     double low2_ = 0.0;
     double high_ = 0.0;
