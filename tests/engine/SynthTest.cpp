@@ -111,7 +111,20 @@ TEST(SynthParser, FaultsNameTheLineAndTheReason) {
         {true, "track a\nnotes C4 1", "no tempo line"},
         {true, "tempo 500", "line 1: 'tempo' must be from 20 to 400, not 500"},
         {true, "tempo 120\nbars 2.5", "line 2: 'bars' must be a whole number, not 2.5"},
-        {true, "tempo 120\nnotes C4 4", "line 2: 'notes' belong to a track: put a 'track' line first"},
+        {true, "tempo 120\nnotes C4 4", "line 2: 'notes' belong to a track or a phrase: put a 'track' or 'phrase' line first"},
+        {true, "tempo 120\nphrase p\nnotes C4 4\nphrase p", "line 4: phrase 'p' is already written (line 2)"},
+        {true, "tempo 120\nphrase p\ninstrument sine", "line 3: 'instrument' belongs to a track, not to phrase 'p'"},
+        {true, "tempo 120\ntrack a\nplay hook\nphrase hook\nnotes C4 1", "line 3: no phrase 'hook' is written before this line"},
+        {true, "tempo 120\nphrase p\nnotes C4 4\nplay p", "line 4: phrase 'p' cannot play itself"},
+        {true, "tempo 120\nphrase p\nnotes C4 4\ntrack a\nplay p 0", "line 5: 'play' must be from 1 to 64, not 0"},
+        {true, "tempo 120\nphrase p\nnotes C4 4\ntrack a\nplay p 2 x", "line 5: 'play' takes no more than its value; 'x' is extra"},
+        // Phrases of phrases would multiply to millions of notes in a few lines.
+        {true, "tempo 120\nphrase a\nnotes C4 1\nphrase b\nplay a 64\nphrase c\nplay b 64\ntrack t\nplay c 64",
+         "line 7: playing 'b' makes more than 1024 beats, longer than any loop"},
+        {true, "tempo 120\nphrase p\ntrack a\nplay p", "line 3: track 'a' has no notes"},
+        // A played note that cannot sound is blamed on the line that wrote it.
+        {true, "tempo 120\nrate 8000\nphrase p\nnotes C4 4\nnotes C8 4\ntrack a\nplay p",
+         "line 5: 4186.01 Hz is too high for the rate of 8000 (at most 4000)"},
         {true, "tempo 120\ntrack a\nnotes C4 4 E4", "line 3: notes come in pairs of pitch and length; 'E4' has no length"},
         {true, "tempo 120\ntrack a\nnotes C4 3",
          "line 3: '3' after 'C4' is not a note length (1, 2, 4, 8, 16, 32, with an optional dot)"},
@@ -157,6 +170,36 @@ TEST(SynthParser, ReadsNotesSharpsAndCompactSlides) {
     EXPECT_DOUBLE_EQ(notes[1].beat, 2.0);
     EXPECT_DOUBLE_EQ(notes[1].freq, 0.0);
     EXPECT_DOUBLE_EQ(music->tracks[0].beats, 4.0);
+}
+
+TEST(SynthParser, APlayedPhraseSoundsAsIfItsNotesWereWrittenOut) {
+    const std::string instrument = "instrument triangle volume 0.4 release 0.05\n";
+    const std::string written = "tempo 120\nbars 4\ntrack t\n" + instrument +
+                                "notes C5 4 E5 8 r 8 G5 2\nnotes C5 4 E5 8 r 8 G5 2\n"
+                                "notes A4 2 C5 4 E5 8 r 8\nnotes D5 1\n";
+    const std::string played = "tempo 120\nbars 4\nphrase up\nnotes C5 4 E5 8 r 8\n"
+                               "phrase turn\nnotes A4 2\nplay up\n"
+                               "track t\n" + instrument + "play up\nnotes G5 2\nplay up 1\nnotes G5 2\nplay turn\n"
+                               "notes D5 1\n";
+    std::string error;
+    const auto a = SynthParser::ParseMusic(written, error);
+    ASSERT_TRUE(a) << error;
+    const auto b = SynthParser::ParseMusic(played, error);
+    ASSERT_TRUE(b) << error;
+    ASSERT_EQ(b->tracks.size(), 1u);
+    ASSERT_EQ(b->tracks[0].notes.size(), a->tracks[0].notes.size());
+    EXPECT_DOUBLE_EQ(b->tracks[0].beats, 16.0);
+    EXPECT_EQ(Synth::Render(*b), Synth::Render(*a));
+
+    // Played twice at once; a phrase written between two tracks belongs to neither.
+    const auto twice = SynthParser::ParseMusic("tempo 120\nbars 2\ntrack a\nnotes C5 1\nphrase p\nnotes E5 2\n"
+                                               "track b\nplay p 2\nplay p\nnotes r 2\n",
+                                               error);
+    ASSERT_TRUE(twice) << error;
+    EXPECT_DOUBLE_EQ(twice->tracks[0].beats, 4.0);
+    EXPECT_DOUBLE_EQ(twice->tracks[1].beats, 8.0);
+    EXPECT_EQ(twice->tracks[1].notes.size(), 3u);
+    EXPECT_DOUBLE_EQ(twice->tracks[1].notes[2].beat, 4.0);
 }
 
 TEST(Synth, ASineHasThePeriodOfItsPitch) {
