@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/SoundBank.h"
@@ -441,6 +442,43 @@ TEST_F(SoundFiles, AMissingOrFaultyFileLogsOneErrorAndGivesASilentClip) {
 
 namespace {
 
+// A loop cut into bars: each bar's energy and the energy of each two bars' difference.
+struct BarEnergies {
+    std::vector<double> bar;
+    std::vector<std::vector<double>> apart;
+
+    BarEnergies(const std::vector<float>& mix, int bars) : bar(bars, 0.0), apart(bars, std::vector<double>(bars, 0.0)) {
+        const std::size_t length = mix.size() / static_cast<std::size_t>(bars);
+        const auto at = [&](int b, std::size_t i) { return static_cast<double>(mix[length * b + i]); };
+        for (int a = 0; a < bars; ++a) {
+            for (std::size_t i = 0; i < length; ++i) bar[a] += at(a, i) * at(a, i);
+            for (int b = a + 1; b < bars; ++b) {
+                for (std::size_t i = 0; i < length; ++i) apart[a][b] += (at(a, i) - at(b, i)) * (at(a, i) - at(b, i));
+                apart[b][a] = apart[a][b];
+            }
+        }
+    }
+};
+
+// The first two bar-aligned windows of `span` bars that sound the same (their difference at
+// least 40 dB below the louder), as their first bars; -1, -1 when none do. The mix is a loop
+// of `bars` bars of whole samples, so a window may run past its end into its start.
+std::pair<int, int> FirstRepeatedWindow(const std::vector<float>& mix, int bars, int span) {
+    const BarEnergies e(mix, bars);
+    for (int a = 0; a < bars; ++a) {
+        for (int b = a + 1; b < bars; ++b) {
+            double difference = 0.0, energyA = 0.0, energyB = 0.0;
+            for (int k = 0; k < span; ++k) {
+                difference += e.apart[(a + k) % bars][(b + k) % bars];
+                energyA += e.bar[(a + k) % bars];
+                energyB += e.bar[(b + k) % bars];
+            }
+            if (difference <= 1e-4 * std::max(energyA, energyB)) return {a, b};
+        }
+    }
+    return {-1, -1};
+}
+
 const char* const kEffects[] = {"se_001", "se_002", "se_003", "se_005", "se_006", "se_010", "se_011",
                                 "se_015", "se_016", "se_020", "se_025", "se_030", "se_031", "se_035"};
 
@@ -493,7 +531,7 @@ TEST_F(ShippedSounds, EveryFileRendersBalancedAndLoadsWithoutAMessage) {
 
     LogCapture log;
     const AudioClipHandle bgm = SoundBank::Load("Sounds/bgm_001");
-    EXPECT_FLOAT_EQ(bgm->length(), 16.0f);  // eight bars of four beats at 120 per minute
+    EXPECT_FLOAT_EQ(bgm->length(), 96.0f);  // 48 bars of four beats at 120 per minute
     for (const char* name : kEffects) {
         const AudioClipHandle clip = SoundBank::Load(std::string("Sounds/") + name);
         EXPECT_EQ(clip->name(), name);
@@ -514,6 +552,52 @@ TEST_F(ShippedSounds, TheFourteenEffectsAreAllDifferent) {
         for (std::size_t b = a + 1; b < mixes.size(); ++b) {
             // Not a copy, nor a copy at another volume.
             EXPECT_LT(Likeness(mixes[a], mixes[b]), 0.8) << kEffects[a] << " and " << kEffects[b];
+        }
+    }
+}
+
+TEST_F(ShippedSounds, TheMusicGoesOnNinetySecondsBeforeAnyEightBarsComeBack) {
+    std::string error;
+    const auto music = SynthParser::ParseMusic(ReadFile(Folder() / "bgm_001.music"), error);
+    ASSERT_TRUE(music) << error;
+    // Every hit of noise is new noise, so the drums are left out: what must not come back is
+    // the tones.
+    Synth::Music tones = *music;
+    tones.tracks.erase(std::remove_if(tones.tracks.begin(), tones.tracks.end(),
+                                      [](const Synth::Track& t) { return t.instrument.wave == Synth::Wave::Noise; }),
+                       tones.tracks.end());
+    ASSERT_LT(tones.tracks.size(), music->tracks.size());
+    const std::vector<float> mix = Synth::Render(tones);
+    ASSERT_EQ(mix.size() % static_cast<std::size_t>(music->bars), 0u) << "bars of whole samples";
+    EXPECT_GE(static_cast<double>(mix.size()) / music->rate, 90.0);
+    const auto [first, again] = FirstRepeatedWindow(mix, music->bars, 8);
+    EXPECT_EQ(first, -1) << "the eight bars from bar " << first + 1 << " come back from bar " << again + 1;
+
+    // Its first eight bars over and over, as long, are caught.
+    std::vector<float> repeated;
+    const std::size_t eightBars = mix.size() / static_cast<std::size_t>(music->bars) * 8;
+    while (repeated.size() < mix.size()) repeated.insert(repeated.end(), mix.begin(), mix.begin() + static_cast<long>(eightBars));
+    repeated.resize(mix.size());
+    EXPECT_EQ(FirstRepeatedWindow(repeated, music->bars, 8), std::make_pair(0, 8));
+}
+
+TEST_F(ShippedSounds, TheTunedEffectsPlayOnlyNotesOfTheMusicsKey) {
+    // The music is in A minor (its dominant E major only at the ends of phrases): the
+    // diamond's arpeggio, the clear's fanfare and the continue's shimmer keep to the white
+    // notes, whatever bar of it they land on.
+    for (const char* name : {"se_010", "se_015", "se_016"}) {
+        std::string error;
+        const auto sound = SynthParser::ParseSound(ReadFile(Folder() / (std::string(name) + ".sfx")), error);
+        ASSERT_TRUE(sound) << name << ": " << error;
+        for (const Synth::Voice& v : sound->voices) {
+            if (v.wave == Synth::Wave::Noise) continue;
+            for (const double f : {v.freqFrom, v.freqTo}) {
+                const double semitones = 12.0 * std::log2(f / 440.0);
+                ASSERT_NEAR(semitones, std::round(semitones), 0.01) << name << ": " << f << " Hz is no note";
+                const int pitchClass = ((static_cast<int>(std::lround(semitones)) % 12) + 12) % 12;  // 0 = A
+                EXPECT_TRUE(pitchClass != 1 && pitchClass != 4 && pitchClass != 6 && pitchClass != 9 && pitchClass != 11)
+                    << name << ": " << f << " Hz is a black note";
+            }
         }
     }
 }
