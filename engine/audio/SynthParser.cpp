@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <locale>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -333,6 +334,88 @@ std::optional<double> NoteBeats(const std::string& word) {
     return std::nullopt;
 }
 
+
+// A note or rest as written in a track or a phrase: its length, its pitch (0 = a hit) and its line.
+struct Written {
+    double beats = 0.0;
+    double freq = 0.0;
+    bool rest = false;
+    int line = 0;
+};
+
+// A named run of notes that tracks (and later phrases) play.
+struct Phrase {
+    int line = 0;
+    std::vector<Written> written;
+};
+
+// Beats in the longest loop there can be (64 bars of 16): no track or phrase may pass it.
+constexpr double kMostBeats = 64.0 * 16.0;
+
+double BeatsOf(const std::vector<Written>& written) {
+    double beats = 0.0;
+    for (const Written& w : written) beats += w.beats;
+    return beats;
+}
+
+// Adds the pairs of pitch and length of a `notes` line to `into`; false with `error` on a fault.
+bool ReadNotes(const Line& line, std::vector<Written>& into, std::string& error) {
+    if (line.words.size() % 2 == 0) {
+        error = "notes come in pairs of pitch and length; " + Quoted(line.words.back()) + " has no length";
+        return false;
+    }
+    for (std::size_t i = 1; i + 1 < line.words.size(); i += 2) {
+        const std::string& pitch = line.words[i];
+        const std::string& length = line.words[i + 1];
+        const auto beats = NoteBeats(length);
+        if (!beats) {
+            error = Quoted(length) + " after " + Quoted(pitch) +
+                    " is not a note length (1, 2, 4, 8, 16, 32, with an optional dot)";
+            return false;
+        }
+        Written w{*beats, 0.0, pitch == "r", line.number};
+        if (pitch != "r" && pitch != "x") {
+            const auto f = SynthParser::NoteFrequency(pitch);
+            if (!f) {
+                error = Quoted(pitch) + " is not a note (C4, F#3, Bb5), 'r' or 'x'";
+                return false;
+            }
+            w.freq = *f;
+        }
+        into.push_back(w);
+    }
+    return true;
+}
+
+// Adds a `play NAME [TIMES]` line's phrase to `into` (the track's or phrase `current`'s notes).
+bool PlayPhrase(const Line& line, const std::map<std::string, Phrase>& phrases, const std::string& current,
+                std::vector<Written>& into, std::string& error) {
+    if (line.words.size() < 2) {
+        error = "'play' needs the name of a phrase";
+        return false;
+    }
+    const std::string& name = line.words[1];
+    const auto it = phrases.find(name);
+    if (it == phrases.end()) {
+        error = "no phrase " + Quoted(name) + " is written before this line";
+        return false;
+    }
+    if (name == current) {
+        error = "phrase " + Quoted(name) + " cannot play itself";
+        return false;
+    }
+    int times = 1;
+    Words words(line, 2);
+    if (!words.AtEnd() && !words.Whole("play", 1, 64, times, error)) return false;
+    if (!words.End("play", error)) return false;
+    const std::vector<Written>& notes = it->second.written;
+    if (BeatsOf(into) + times * BeatsOf(notes) > kMostBeats) {
+        error = "playing " + Quoted(name) + " makes more than " + Text(kMostBeats) + " beats, longer than any loop";
+        return false;
+    }
+    for (int n = 0; n < times; ++n) into.insert(into.end(), notes.begin(), notes.end());
+    return true;
+}
 }  // namespace
 
 std::optional<double> SynthParser::NoteFrequency(std::string_view name) {
@@ -403,10 +486,11 @@ std::optional<Synth::Music> SynthParser::ParseMusic(std::string_view text, std::
     struct TrackLines {
         int track = 0;
         int instrument = 0;
-        std::vector<int> notes;  // the line of each note
-        int tokens = 0;          // pitches written, rests included
+        std::vector<Written> written;  // its notes and rests, from its own lines and the phrases it plays
     };
     std::vector<TrackLines> lines;
+    std::map<std::string, Phrase> phrases;
+    std::string phrase;  // the phrase being written, or empty inside a track (or before either)
     for (const Line& line : SplitLines(text)) {
         const auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(line.number) + ": " + why;
@@ -431,8 +515,19 @@ std::optional<Synth::Music> SynthParser::ParseMusic(std::string_view text, std::
             track.name = line.words[1];
             track.instrument.seed = static_cast<std::uint32_t>(music.tracks.size() + 1) * 1000u;
             music.tracks.push_back(track);
-            lines.push_back({line.number, 0, {}, 0});
+            lines.push_back({line.number, 0, {}});
+            phrase.clear();
+        } else if (word == "phrase") {
+            if (line.words.size() != 2) return fail("'phrase' needs one name");
+            const std::string& name = line.words[1];
+            if (const auto it = phrases.find(name); it != phrases.end()) {
+                return fail("phrase " + Quoted(name) + " is already written (line " + std::to_string(it->second.line) +
+                            ")");
+            }
+            phrases[name].line = line.number;
+            phrase = name;
         } else if (word == "instrument") {
+            if (!phrase.empty()) return fail("'instrument' belongs to a track, not to phrase " + Quoted(phrase));
             if (music.tracks.empty()) return fail("'instrument' belongs to a track: put a 'track' line first");
             if (lines.back().instrument != 0) {
                 return fail("track " + Quoted(music.tracks.back().name) + " already has an instrument (line " +
@@ -444,36 +539,24 @@ std::optional<Synth::Music> SynthParser::ParseMusic(std::string_view text, std::
             track.instrument.seed = seed;
             if (!ReadVoice(line, VoiceUse::Instrument, track.instrument, track.gate, why)) return fail(why);
             lines.back().instrument = line.number;
-        } else if (word == "notes") {
-            if (music.tracks.empty()) return fail("'notes' belong to a track: put a 'track' line first");
-            Synth::Track& track = music.tracks.back();
-            if (line.words.size() % 2 == 0) {
-                return fail("notes come in pairs of pitch and length; " + Quoted(line.words.back()) + " has no length");
+        } else if (word == "notes" || word == "play") {
+            if (phrase.empty() && music.tracks.empty()) {
+                return fail(Quoted(word) + (word == "notes" ? " belong" : " belongs") +
+                            " to a track or a phrase: put a 'track' or 'phrase' line first");
             }
-            for (std::size_t i = 1; i + 1 < line.words.size(); i += 2) {
-                const std::string& pitch = line.words[i];
-                const std::string& length = line.words[i + 1];
-                const auto beats = NoteBeats(length);
-                if (!beats) {
-                    return fail(Quoted(length) + " after " + Quoted(pitch) +
-                                " is not a note length (1, 2, 4, 8, 16, 32, with an optional dot)");
-                }
-                double freq = 0.0;
-                if (pitch != "r" && pitch != "x") {
-                    const auto f = NoteFrequency(pitch);
-                    if (!f) return fail(Quoted(pitch) + " is not a note (C4, F#3, Bb5), 'r' or 'x'");
-                    freq = *f;
-                }
-                if (pitch != "r") {
-                    track.notes.push_back({track.beats, *beats, freq});
-                    lines.back().notes.push_back(line.number);
-                }
-                track.beats += *beats;
-                ++lines.back().tokens;
-            }
+            std::vector<Written>& into = phrase.empty() ? lines.back().written : phrases[phrase].written;
+            const bool read = word == "notes" ? ReadNotes(line, into, why) : PlayPhrase(line, phrases, phrase, into, why);
+            if (!read) return fail(why);
         } else {
             return fail("unknown directive " + Quoted(word) +
-                        " (tempo, bars, beats, rate, volume, track, instrument, notes)");
+                        " (tempo, bars, beats, rate, volume, track, instrument, notes, phrase, play)");
+        }
+    }
+    for (std::size_t t = 0; t < music.tracks.size(); ++t) {
+        for (const Written& w : lines[t].written) {
+            Synth::Track& track = music.tracks[t];
+            if (!w.rest) track.notes.push_back({track.beats, w.beats, w.freq});
+            track.beats += w.beats;
         }
     }
     if (!hasTempo) {
@@ -495,7 +578,7 @@ std::optional<Synth::Music> SynthParser::ParseMusic(std::string_view text, std::
         const Synth::Track& track = music.tracks[t];
         const TrackLines& at = lines[t];
         const std::string where = "line " + std::to_string(at.track) + ": track " + Quoted(track.name);
-        if (at.tokens == 0) {
+        if (at.written.empty()) {
             error = where + " has no notes";
             return std::nullopt;
         }
@@ -516,13 +599,13 @@ std::optional<Synth::Music> SynthParser::ParseMusic(std::string_view text, std::
             return std::nullopt;
         }
         const double slide = v.freqFrom > 0.0 ? v.freqTo / v.freqFrom : 1.0;
-        for (std::size_t n = 0; n < track.notes.size(); ++n) {
-            const double f = track.notes[n].freq;
-            if (!PitchFits(f, v, music.rate, at.notes[n], error) ||
-                !PitchFits(f * slide, v, music.rate, at.notes[n], error)) {
+        for (const Written& w : at.written) {
+            if (w.rest) continue;
+            if (!PitchFits(w.freq, v, music.rate, w.line, error) ||
+                !PitchFits(w.freq * slide, v, music.rate, w.line, error)) {
                 return std::nullopt;
             }
-            noteSeconds += std::round(repeats) * (track.notes[n].beats * track.gate * secondsPerBeat +
+            noteSeconds += std::round(repeats) * (w.beats * track.gate * secondsPerBeat +
                                                   std::max(v.release, Synth::kMinEdge));
         }
     }

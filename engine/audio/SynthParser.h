@@ -62,6 +62,19 @@
 // error. The loop is exactly its bars long, and tails that ring past its end sound at its
 // start, so it repeats without a seam.
 //
+// A run of notes that comes back can be written once as a phrase and played by name:
+//
+//   phrase theme                  starts a phrase (before the tracks that play it)
+//   notes E5 8 A5 8 C6 4 r 2      its notes, as in a track
+//   play hook 2                   a phrase may play a phrase written before it
+//   track lead
+//   play theme 2                  the phrase's notes, twice (once without the number)
+//   notes G5 2 E5 2               a track mixes its own notes and phrases freely
+//
+// A phrase has no instrument: it sounds with the track that plays it. A `track` or `phrase`
+// line ends the phrase before it. No play may take a track or phrase past 1024 beats (the
+// longest loop), so that a few lines cannot spell out millions of notes.
+//
 // So that no sound takes long to render, a music loop lasts at most 300 s, and the voices of
 // an effect (the notes of a loop, every repeat and release counted) last at most 600 s
 // together.

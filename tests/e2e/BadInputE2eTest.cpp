@@ -303,7 +303,7 @@ TEST_F(BadInput, DamagedResourcesAreMessagesNeverCrashesOrHangs) {
          [](BadInput& t) {
              const fs::path music = t.resources / "Sounds" / "bgm_001.music";
              t.Replace(music, "tempo 120", "tempo 20");
-             t.Replace(music, "bars 8", "bars 64");
+             t.Replace(music, "bars 48", "bars 64");
              t.Replace(music, "beats 4", "beats 16");
          },
          "--max-seconds 2",

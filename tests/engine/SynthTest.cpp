@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/SoundBank.h"
@@ -111,7 +112,20 @@ TEST(SynthParser, FaultsNameTheLineAndTheReason) {
         {true, "track a\nnotes C4 1", "no tempo line"},
         {true, "tempo 500", "line 1: 'tempo' must be from 20 to 400, not 500"},
         {true, "tempo 120\nbars 2.5", "line 2: 'bars' must be a whole number, not 2.5"},
-        {true, "tempo 120\nnotes C4 4", "line 2: 'notes' belong to a track: put a 'track' line first"},
+        {true, "tempo 120\nnotes C4 4", "line 2: 'notes' belong to a track or a phrase: put a 'track' or 'phrase' line first"},
+        {true, "tempo 120\nphrase p\nnotes C4 4\nphrase p", "line 4: phrase 'p' is already written (line 2)"},
+        {true, "tempo 120\nphrase p\ninstrument sine", "line 3: 'instrument' belongs to a track, not to phrase 'p'"},
+        {true, "tempo 120\ntrack a\nplay hook\nphrase hook\nnotes C4 1", "line 3: no phrase 'hook' is written before this line"},
+        {true, "tempo 120\nphrase p\nnotes C4 4\nplay p", "line 4: phrase 'p' cannot play itself"},
+        {true, "tempo 120\nphrase p\nnotes C4 4\ntrack a\nplay p 0", "line 5: 'play' must be from 1 to 64, not 0"},
+        {true, "tempo 120\nphrase p\nnotes C4 4\ntrack a\nplay p 2 x", "line 5: 'play' takes no more than its value; 'x' is extra"},
+        // Phrases of phrases would multiply to millions of notes in a few lines.
+        {true, "tempo 120\nphrase a\nnotes C4 1\nphrase b\nplay a 64\nphrase c\nplay b 64\ntrack t\nplay c 64",
+         "line 7: playing 'b' makes more than 1024 beats, longer than any loop"},
+        {true, "tempo 120\nphrase p\ntrack a\nplay p", "line 3: track 'a' has no notes"},
+        // A played note that cannot sound is blamed on the line that wrote it.
+        {true, "tempo 120\nrate 8000\nphrase p\nnotes C4 4\nnotes C8 4\ntrack a\nplay p",
+         "line 5: 4186.01 Hz is too high for the rate of 8000 (at most 4000)"},
         {true, "tempo 120\ntrack a\nnotes C4 4 E4", "line 3: notes come in pairs of pitch and length; 'E4' has no length"},
         {true, "tempo 120\ntrack a\nnotes C4 3",
          "line 3: '3' after 'C4' is not a note length (1, 2, 4, 8, 16, 32, with an optional dot)"},
@@ -157,6 +171,36 @@ TEST(SynthParser, ReadsNotesSharpsAndCompactSlides) {
     EXPECT_DOUBLE_EQ(notes[1].beat, 2.0);
     EXPECT_DOUBLE_EQ(notes[1].freq, 0.0);
     EXPECT_DOUBLE_EQ(music->tracks[0].beats, 4.0);
+}
+
+TEST(SynthParser, APlayedPhraseSoundsAsIfItsNotesWereWrittenOut) {
+    const std::string instrument = "instrument triangle volume 0.4 release 0.05\n";
+    const std::string written = "tempo 120\nbars 4\ntrack t\n" + instrument +
+                                "notes C5 4 E5 8 r 8 G5 2\nnotes C5 4 E5 8 r 8 G5 2\n"
+                                "notes A4 2 C5 4 E5 8 r 8\nnotes D5 1\n";
+    const std::string played = "tempo 120\nbars 4\nphrase up\nnotes C5 4 E5 8 r 8\n"
+                               "phrase turn\nnotes A4 2\nplay up\n"
+                               "track t\n" + instrument + "play up\nnotes G5 2\nplay up 1\nnotes G5 2\nplay turn\n"
+                               "notes D5 1\n";
+    std::string error;
+    const auto a = SynthParser::ParseMusic(written, error);
+    ASSERT_TRUE(a) << error;
+    const auto b = SynthParser::ParseMusic(played, error);
+    ASSERT_TRUE(b) << error;
+    ASSERT_EQ(b->tracks.size(), 1u);
+    ASSERT_EQ(b->tracks[0].notes.size(), a->tracks[0].notes.size());
+    EXPECT_DOUBLE_EQ(b->tracks[0].beats, 16.0);
+    EXPECT_EQ(Synth::Render(*b), Synth::Render(*a));
+
+    // Played twice at once; a phrase written between two tracks belongs to neither.
+    const auto twice = SynthParser::ParseMusic("tempo 120\nbars 2\ntrack a\nnotes C5 1\nphrase p\nnotes E5 2\n"
+                                               "track b\nplay p 2\nplay p\nnotes r 2\n",
+                                               error);
+    ASSERT_TRUE(twice) << error;
+    EXPECT_DOUBLE_EQ(twice->tracks[0].beats, 4.0);
+    EXPECT_DOUBLE_EQ(twice->tracks[1].beats, 8.0);
+    EXPECT_EQ(twice->tracks[1].notes.size(), 3u);
+    EXPECT_DOUBLE_EQ(twice->tracks[1].notes[2].beat, 4.0);
 }
 
 TEST(Synth, ASineHasThePeriodOfItsPitch) {
@@ -403,6 +447,43 @@ TEST_F(SoundFiles, AMissingOrFaultyFileLogsOneErrorAndGivesASilentClip) {
 
 namespace {
 
+// A loop cut into bars: each bar's energy and the energy of each two bars' difference.
+struct BarEnergies {
+    std::vector<double> bar;
+    std::vector<std::vector<double>> apart;
+
+    BarEnergies(const std::vector<float>& mix, int bars) : bar(bars, 0.0), apart(bars, std::vector<double>(bars, 0.0)) {
+        const std::size_t length = mix.size() / static_cast<std::size_t>(bars);
+        const auto at = [&](int b, std::size_t i) { return static_cast<double>(mix[length * b + i]); };
+        for (int a = 0; a < bars; ++a) {
+            for (std::size_t i = 0; i < length; ++i) bar[a] += at(a, i) * at(a, i);
+            for (int b = a + 1; b < bars; ++b) {
+                for (std::size_t i = 0; i < length; ++i) apart[a][b] += (at(a, i) - at(b, i)) * (at(a, i) - at(b, i));
+                apart[b][a] = apart[a][b];
+            }
+        }
+    }
+};
+
+// The first two bar-aligned windows of `span` bars that sound the same (their difference at
+// least 40 dB below the louder), as their first bars; -1, -1 when none do. The mix is a loop
+// of `bars` bars of whole samples, so a window may run past its end into its start.
+std::pair<int, int> FirstRepeatedWindow(const std::vector<float>& mix, int bars, int span) {
+    const BarEnergies e(mix, bars);
+    for (int a = 0; a < bars; ++a) {
+        for (int b = a + 1; b < bars; ++b) {
+            double difference = 0.0, energyA = 0.0, energyB = 0.0;
+            for (int k = 0; k < span; ++k) {
+                difference += e.apart[(a + k) % bars][(b + k) % bars];
+                energyA += e.bar[(a + k) % bars];
+                energyB += e.bar[(b + k) % bars];
+            }
+            if (difference <= 1e-4 * std::max(energyA, energyB)) return {a, b};
+        }
+    }
+    return {-1, -1};
+}
+
 const char* const kEffects[] = {"se_001", "se_002", "se_003", "se_005", "se_006", "se_010", "se_011",
                                 "se_015", "se_016", "se_020", "se_025", "se_030", "se_031", "se_035"};
 
@@ -458,7 +539,7 @@ TEST_F(ShippedSounds, EveryFileRendersBalancedAndLoadsWithoutAMessage) {
 
     LogCapture log;
     const AudioClipHandle bgm = SoundBank::Load("Sounds/bgm_001");
-    EXPECT_FLOAT_EQ(bgm->length(), 16.0f);  // eight bars of four beats at 120 per minute
+    EXPECT_FLOAT_EQ(bgm->length(), 96.0f);  // 48 bars of four beats at 120 per minute
     for (const char* name : kEffects) {
         const AudioClipHandle clip = SoundBank::Load(std::string("Sounds/") + name);
         EXPECT_EQ(clip->name(), name);
@@ -479,6 +560,52 @@ TEST_F(ShippedSounds, TheFourteenEffectsAreAllDifferent) {
         for (std::size_t b = a + 1; b < mixes.size(); ++b) {
             // Not a copy, nor a copy at another volume.
             EXPECT_LT(Likeness(mixes[a], mixes[b]), 0.8) << kEffects[a] << " and " << kEffects[b];
+        }
+    }
+}
+
+TEST_F(ShippedSounds, TheMusicGoesOnNinetySecondsBeforeAnyEightBarsComeBack) {
+    std::string error;
+    const auto music = SynthParser::ParseMusic(ReadFile(Folder() / "bgm_001.music"), error);
+    ASSERT_TRUE(music) << error;
+    // Every hit of noise is new noise, so the drums are left out: what must not come back is
+    // the tones.
+    Synth::Music tones = *music;
+    tones.tracks.erase(std::remove_if(tones.tracks.begin(), tones.tracks.end(),
+                                      [](const Synth::Track& t) { return t.instrument.wave == Synth::Wave::Noise; }),
+                       tones.tracks.end());
+    ASSERT_LT(tones.tracks.size(), music->tracks.size());
+    const std::vector<float> mix = Synth::Render(tones);
+    ASSERT_EQ(mix.size() % static_cast<std::size_t>(music->bars), 0u) << "bars of whole samples";
+    EXPECT_GE(static_cast<double>(mix.size()) / music->rate, 90.0);
+    const auto [first, again] = FirstRepeatedWindow(mix, music->bars, 8);
+    EXPECT_EQ(first, -1) << "the eight bars from bar " << first + 1 << " come back from bar " << again + 1;
+
+    // Its first eight bars over and over, as long, are caught.
+    std::vector<float> repeated;
+    const std::size_t eightBars = mix.size() / static_cast<std::size_t>(music->bars) * 8;
+    while (repeated.size() < mix.size()) repeated.insert(repeated.end(), mix.begin(), mix.begin() + static_cast<long>(eightBars));
+    repeated.resize(mix.size());
+    EXPECT_EQ(FirstRepeatedWindow(repeated, music->bars, 8), std::make_pair(0, 8));
+}
+
+TEST_F(ShippedSounds, TheTunedEffectsPlayOnlyNotesOfTheMusicsKey) {
+    // The music is in A minor (its dominant E major only at the ends of phrases): the
+    // diamond's arpeggio, the clear's fanfare and the continue's shimmer keep to the white
+    // notes, whatever bar of it they land on.
+    for (const char* name : {"se_010", "se_015", "se_016"}) {
+        std::string error;
+        const auto sound = SynthParser::ParseSound(ReadFile(Folder() / (std::string(name) + ".sfx")), error);
+        ASSERT_TRUE(sound) << name << ": " << error;
+        for (const Synth::Voice& v : sound->voices) {
+            if (v.wave == Synth::Wave::Noise) continue;
+            for (const double f : {v.freqFrom, v.freqTo}) {
+                const double semitones = 12.0 * std::log2(f / 440.0);
+                ASSERT_NEAR(semitones, std::round(semitones), 0.01) << name << ": " << f << " Hz is no note";
+                const int pitchClass = ((static_cast<int>(std::lround(semitones)) % 12) + 12) % 12;  // 0 = A
+                EXPECT_TRUE(pitchClass != 1 && pitchClass != 4 && pitchClass != 6 && pitchClass != 9 && pitchClass != 11)
+                    << name << ": " << f << " Hz is a black note";
+            }
         }
     }
 }
