@@ -171,7 +171,7 @@ int RunEvents(const AudioBuffer& effects, const Options& o) {
 
 int RunRepeat(const AudioBuffer& sound, const Options& o) {
     const auto lag = RepeatFinder::Find(sound, 1.0, o.stretch);
-    if (lag) std::printf("repeat: %.4f s\n", static_cast<double>(*lag) / sound.sampleRate);
+    if (lag) std::printf("repeat: %.5f s\nrepeat samples: %zu\n", static_cast<double>(*lag) / sound.sampleRate, *lag);
     else std::printf("repeat: none\n");
     return 0;
 }
