@@ -12,6 +12,7 @@
 // measured as one channel (BS.1770-4); the --sounds table hears each mono effect centred on
 // both channels. Exit status 2 for a bad command line or an unreadable file (one line why).
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -156,7 +157,7 @@ int RunEvents(const AudioBuffer& effects, const Options& o) {
     std::size_t skipped = 0;
     for (std::size_t i = 0; i < events.size(); ++i) {
         auto& [mine, theirs] = byId[events[i].id];
-        if (effect[i] != effect[i] || other[i] != other[i]) {  // NaN: past an end
+        if (std::isnan(effect[i]) || std::isnan(other[i])) {  // past an end
             ++skipped;
             continue;
         }

@@ -7,8 +7,11 @@
 #include "tools/audio/PowerTrack.h"
 
 std::size_t EventWindows::Onset(long long frame, double fps, int sampleRate) {
-    // A small allowance so that a frame whose start falls on a whole sample is not one short.
-    return static_cast<std::size_t>(std::floor(static_cast<double>(frame) * sampleRate / fps + 1e-6));
+    // A small allowance so that a frame whose start falls on a whole sample is not one short;
+    // a frame before the start or absurdly late lands past any end.
+    constexpr double kFar = 1e15;
+    const double at = std::floor(static_cast<double>(frame) * sampleRate / fps + 1e-6);
+    return static_cast<std::size_t>(at >= 0.0 && at < kFar ? at : kFar);
 }
 
 std::vector<double> EventWindows::Loudness(const AudioBuffer& sound, const std::vector<std::size_t>& onsets,

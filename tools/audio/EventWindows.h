@@ -10,7 +10,8 @@
 
 class EventWindows {
 public:
-    // The sample where an effect of headless frame `frame` starts: frame * rate / fps.
+    // The sample where an effect of headless frame `frame` starts: frame * rate / fps (past any
+    // end for a negative frame).
     static std::size_t Onset(long long frame, double fps, int sampleRate);
     // For each onset (samples, any order), the loudness in LUFS of the `seconds` long window
     // from it; NaN where the window runs past the end of the sound.

@@ -16,7 +16,8 @@ std::vector<SoundEvent> TraceEvents::Read(std::istream& trace, int* skipped) {
         if (ev == json.end() || *ev != "se") continue;
         const auto frame = json.find("frame");
         const auto id = json.find("id");
-        if (frame == json.end() || id == json.end() || !frame->is_number_integer() || !JsonToInt32(*id)) {
+        if (frame == json.end() || id == json.end() || !frame->is_number_integer() || frame->get<long long>() < 0 ||
+            !JsonToInt32(*id)) {
             ++bad;
             continue;
         }

@@ -12,7 +12,7 @@ struct SoundEvent {
 class TraceEvents {
 public:
     // The effects in the order of the trace. Lines that are not JSON objects, are about
-    // other events or lack a whole-number frame or id are passed over; `skipped` counts the
+    // other events or lack a whole-number frame (from 0) or id are passed over; `skipped` counts the
     // "se" lines among them.
     static std::vector<SoundEvent> Read(std::istream& trace, int* skipped = nullptr);
 };

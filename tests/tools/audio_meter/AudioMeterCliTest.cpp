@@ -109,6 +109,7 @@ TEST_F(AudioMeter, MeasuresTheWindowsWhereEffectsStart) {
                                    "not a line of JSON\n\n"
                                    "{\"frame\":60,\"t\":1.0,\"ev\":\"se\",\"id\":3}\n"
                                    "{\"frame\":61,\"ev\":\"se\",\"id\":\"3\"}\n"
+                                   "{\"frame\":-5,\"ev\":\"se\",\"id\":3}\n"
                                    "{\"frame\":120,\"ev\":\"se\",\"id\":3}\n"
                                    "{\"frame\":180,\"ev\":\"se\",\"id\":3}\n"
                                    "{\"frame\":210,\"ev\":\"se\",\"id\":5}\n"

@@ -16,6 +16,8 @@ TEST(EventWindows, AFramesEffectStartsWhereItsAudioDoes) {
     EXPECT_EQ(EventWindows::Onset(3, 60.0, 48000), 2400u);
     EXPECT_EQ(EventWindows::Onset(7, 144.0, 48000), 2333u);  // 2333.3: the frame's first whole sample
     EXPECT_EQ(EventWindows::Onset(1, 60.0, 44100), 735u);
+    EXPECT_GT(EventWindows::Onset(-1, 60.0, 48000), std::size_t{1} << 40);
+    EXPECT_GT(EventWindows::Onset(std::numeric_limits<long long>::max(), 60.0, 48000), std::size_t{1} << 40);
 }
 
 TEST(EventWindows, SeeTheFilterAsItStandsNotFromRest) {
