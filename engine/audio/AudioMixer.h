@@ -29,7 +29,7 @@ public:
     static constexpr double kDuckReleaseSeconds = 0.3;
     // Headroom the effect table's quiet rows (0.2) need to be heard over the music; the loud
     // ones are made quieter in their clips instead.
-    static constexpr double kMasterGainDb = 7.0;
+    static constexpr double kMasterGainDb = 7.5;
     static constexpr double kCeilingDb = -1.5;    // of the limiter, on the estimated true peak
     static constexpr double kLimiterReleaseSeconds = 0.12;
 

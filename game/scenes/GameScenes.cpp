@@ -34,7 +34,7 @@ void BuildSound(Scene& scene) {
     auto& bgm = sound.AddComponent<BgmList>();
     bgm.audioSource = &sound.AddComponent<AudioSource>();
     bgm.audioSource->loop = true;
-    bgm.audioSource->volume = 0.5f;
+    bgm.audioSource->volume = BgmList::kSourceVolume;
     bgm.bgm_001 = SoundBank::Load("Sounds/bgm_001");
     auto& se = sound.AddComponent<SeList>();
     se.audioSource = &sound.AddComponent<AudioSource>();

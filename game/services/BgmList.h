@@ -8,6 +8,9 @@ class AudioSource;
 
 class BgmList : public Behaviour {
 public:
+    // The music source's volume, as the scene builder sets it (scene data).
+    static constexpr float kSourceVolume = 0.5f;
+
     AudioSource* audioSource = nullptr;
     // Set by the scene builder; checked by ValidateWiring after the build.
     std::vector<RequiredRef> RequiredRefs() const override {

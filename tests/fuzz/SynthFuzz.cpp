@@ -1,8 +1,8 @@
 // The sound formats on any text, read both as an effect and as music: each parses or is
 // refused with a reason, and what parses stays within the render bounds (a loop of at most
-// 300 s, an effect's voices of at most 600 s together). What parses and is short enough to render here renders to finite
-// samples within full scale after ToPcm, the way SoundBank turns every sound file into a
-// clip.
+// 300 s, an effect's voices of at most 600 s together, every take counted). What parses and
+// is short enough to render here renders to finite samples within full scale after ToPcm,
+// its first and last takes both, the way SoundBank turns every sound file into a clip.
 
 #include <cmath>
 #include <cstdint>
@@ -37,8 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             end = std::max(end, v.start + v.length);
             voiceSeconds += v.length;
         }
-        FUZZ_CHECK(voiceSeconds <= 600.0);
-        if (end * sound->rate * static_cast<double>(sound->voices.size()) <= kMaxSamples) CheckMix(Synth::Render(*sound));
+        FUZZ_CHECK(sound->variants >= 1 && sound->variants <= 8 && voiceSeconds * sound->variants <= 600.0);
+        if (end * sound->rate * static_cast<double>(sound->voices.size()) <= kMaxSamples) {
+            CheckMix(Synth::Render(*sound));
+            // The last take moves every pitch and level the furthest.
+            CheckMix(Synth::RenderTake(*sound, sound->variants - 1));
+        }
     } else {
         FUZZ_CHECK(!error.empty());
     }

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Resources.h"
+#include "game/services/BgmList.h"
 #include "game/services/SeList.h"
 #include "tools/audio/ClipMeter.h"
 #include "tools/audio/PeakMeter.h"
@@ -19,22 +21,43 @@ const SeList::Row* TableRow(const std::string& clip) {
     return nullptr;
 }
 
-SoundRow MeasureOne(const std::string& name) {
+// What the game's mixer makes of `clip` alone at `volume` (its master gain and limiter
+// included), over `seconds` and the limiter's short delay.
+AudioBuffer ThroughTheMixer(const AudioClipHandle& clip, double volume, double seconds, bool music = false) {
+    AudioMixer mixer(Synth::kDefaultRate);
+    const int source = 0;
+    if (music) {
+        mixer.PlayMusic(&source, clip, true, static_cast<float>(volume));
+    } else {
+        mixer.PlayOneShot(clip, static_cast<float>(volume));
+    }
+    std::vector<std::int16_t> out(2 * static_cast<std::size_t>((seconds + 0.01) * mixer.rate()));
+    mixer.Render(out);
+    AudioBuffer sound;
+    sound.sampleRate = mixer.rate();
+    sound.channels.assign(2, std::vector<float>(out.size() / 2));
+    for (std::size_t i = 0; i < out.size() / 2; ++i) {
+        sound.channels[0][i] = out[2 * i] / 32768.0f;
+        sound.channels[1][i] = out[2 * i + 1] / 32768.0f;
+    }
+    return sound;
+}
+
+SoundRow MeasureOne(const std::string& name, bool music) {
     SoundRow row;
     row.name = name;
     const std::string path = "Sounds/" + name;
     if (const auto* entry = TableRow(path)) {
         row.inTable = true;
         row.volume = entry->volume;
+    } else if (music) {
+        row.inTable = true;
+        row.volume = BgmList::kSourceVolume;
     }
     const AudioClipHandle clip = SoundBank::Load(path);
-    AudioBuffer sound;
-    sound.sampleRate = clip->sampleRate() > 0 ? clip->sampleRate() : 48000;
-    std::vector<float> mono(clip->samples().size());
-    std::transform(clip->samples().begin(), clip->samples().end(), mono.begin(),
-                   [&](std::int16_t s) { return static_cast<float>(s / 32768.0 * row.volume); });
-    sound.channels = {mono, mono};  // centred: the same on both channels
-    row.seconds = sound.seconds();
+    row.seconds = clip->length();
+    const AudioBuffer sound = ThroughTheMixer(clip, row.volume, row.seconds, music);
+    const std::vector<float>& mono = sound.channels[0];
     const ClipReport flat = ClipMeter::Measure(sound, false, SoundTable::kWindowSeconds);
     const ClipReport phone = ClipMeter::Measure(sound, true, SoundTable::kWindowSeconds);
     row.loudness = flat.loudness;
@@ -48,15 +71,16 @@ SoundRow MeasureOne(const std::string& name) {
 }  // namespace
 
 std::vector<SoundRow> SoundTable::Measure(const std::filesystem::path& resources) {
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, bool>> names;  // and whether it is music
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(resources / "Sounds", error)) {
-        if (entry.path().extension() == ".sfx") names.push_back(entry.path().stem().string());
+        const auto extension = entry.path().extension();
+        if (extension == ".sfx" || extension == ".music") names.emplace_back(entry.path().stem().string(), extension == ".music");
     }
     std::sort(names.begin(), names.end());
     Resources::SetRoot(resources);
     std::vector<SoundRow> rows;
-    for (const auto& name : names) rows.push_back(MeasureOne(name));
+    for (const auto& [name, music] : names) rows.push_back(MeasureOne(name, music));
     return rows;
 }
 

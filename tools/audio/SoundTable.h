@@ -1,7 +1,8 @@
 #pragma once
-// The game's sound effects measured as they play: each Sounds/*.sfx of a resource folder
-// loaded through the game's SoundBank, scaled by its volume in the effect table and heard
-// centred on both stereo channels; printed as a Markdown table.
+// The game's sounds measured as they play: each Sounds/*.sfx of a resource folder loaded
+// through the game's SoundBank and played alone through its mixer (master gain and limiter
+// included) at its volume in the effect table, and each .music for one pass at the music
+// source's volume; printed as a Markdown table.
 
 #include <filesystem>
 #include <string>
@@ -9,12 +10,12 @@
 
 struct SoundRow {
     std::string name;          // "se_002"
-    bool inTable = false;      // the effect table has a row for it (else volume 1)
+    bool inTable = false;      // the effect table (or the music source) gives its volume (else 1)
     double volume = 1.0;       // its table volume
     double seconds = 0.0;
     double loudness = 0.0, loudest = 0.0;            // LUFS: whole clip, loudest 120 ms
     double phoneLoudness = 0.0, phoneLoudest = 0.0;  // the same after the phone's high-pass
-    double truePeak = 0.0;     // dBTP at table volume
+    double truePeak = 0.0;     // dBTP as it plays
 };
 
 class SoundTable {
