@@ -1,6 +1,6 @@
 // What the game's sound costs: one 60 Hz frame's worth of the mix (the music synthesised as
 // it plays, with effects over it), and loading every sound the game has at the device's
-// rate. Run: build/release/bench/audio_bench.
+// rate, a frame's slice at a time. Run: build/release/bench/audio_bench.
 
 #include <benchmark/benchmark.h>
 
@@ -62,14 +62,47 @@ void BM_MixOneFrameOfPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_MixOneFrameOfPlay)->Unit(benchmark::kMicrosecond);
 
+// What a scene's load pays: reading every sound file (the effects render later, a slice a frame).
 void BM_LoadEverySound(benchmark::State& state) {
     Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
     for (auto _ : state) {
         SoundBank::Clear();
         for (const char* name : kSounds) benchmark::DoNotOptimize(Load(name).get());
     }
+    SoundBank::Clear();
 }
 BENCHMARK(BM_LoadEverySound)->Unit(benchmark::kMillisecond);
+
+// Rendering every effect's every take, all the slices together.
+void BM_RenderEveryEffect(benchmark::State& state) {
+    Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SoundBank::Clear();
+        for (const char* name : kSounds) Load(name);
+        state.ResumeTiming();
+        while (!SoundBank::RenderSome(SIZE_MAX)) {
+        }
+    }
+    SoundBank::Clear();
+}
+BENCHMARK(BM_RenderEveryEffect)->Unit(benchmark::kMillisecond);
+
+// One frame's slice of that.
+void BM_RenderOneFramesSlice(benchmark::State& state) {
+    Resources::SetRoot(DEPTHRUN_RESOURCE_DIR);
+    SoundBank::Clear();
+    for (auto _ : state) {
+        if (SoundBank::RenderSome(SoundBank::kSamplesPerFrame)) {
+            state.PauseTiming();
+            SoundBank::Clear();
+            for (const char* name : kSounds) Load(name);
+            state.ResumeTiming();
+        }
+    }
+    SoundBank::Clear();
+}
+BENCHMARK(BM_RenderOneFramesSlice)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

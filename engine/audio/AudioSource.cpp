@@ -39,5 +39,9 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipHandle& oneShot, float volumeScale) {
-    if (AudioDevice* d = AudioDevice::Current(); d && oneShot) d->PlayOneShot(oneShot, volume * volumeScale);
+    AudioDevice* d = AudioDevice::Current();
+    if (!d || !oneShot) return;
+    // Rendered here, on the game's thread, before a device (and its audio thread) sees it.
+    oneShot->Prepare();
+    d->PlayOneShot(oneShot, volume * volumeScale);
 }

@@ -34,11 +34,9 @@ AudioClipHandle Render(const std::string& name, const std::string& text, bool mu
         }
     } else if (auto parsed = SynthParser::ParseSound(text, error)) {
         parsed->rate = rate;
-        std::vector<AudioClip::Samples> takes;
-        for (int take = 0; take < std::max(parsed->variants, 1); ++take) {
-            takes.push_back(Synth::ToPcm(Synth::RenderTake(*parsed, take)));
-        }
-        clip = std::make_shared<const AudioClip>(name, rate, std::move(takes), static_cast<float>(parsed->duck));
+        const auto duck = static_cast<float>(parsed->duck);
+        clip = std::make_shared<const AudioClip>(name, rate, std::make_unique<EffectRender>(std::move(*parsed)), duck);
+        EngineContext::Current().soundsToRender.push_back(clip);
     }
     if (!error.empty()) Log::Error("Sound file " + file.string() + ": " + error + "; it stays silent.");
     return clip;
@@ -81,4 +79,15 @@ AudioClipHandle SoundBank::Load(const std::string& path) {
     return clip;
 }
 
-void SoundBank::Clear() { Cache().clear(); }
+void SoundBank::Clear() {
+    Cache().clear();
+    EngineContext::Current().soundsToRender.clear();
+}
+
+bool SoundBank::RenderSome(std::size_t samples) {
+    auto& queue = EngineContext::Current().soundsToRender;
+    // Clips played (and so rendered) meanwhile, or that this slice finishes, leave the queue.
+    while (!queue.empty() && queue.front()->Ready()) queue.pop_front();
+    if (!queue.empty() && queue.front()->RenderSome(samples)) queue.pop_front();
+    return queue.empty();
+}

@@ -2,7 +2,8 @@
 // The game's sounds by resource path: each text sound file becomes a clip once and is then
 // shared (format in SynthParser.h). Effects are rendered, every take, at the rate of the
 // current audio device (Synth::kDefaultRate without one), so that nothing is converted when
-// they play; music keeps its score, which the mixer synthesises as it plays.
+// they play, and not at once: a slice each frame (RenderSome), so that loading a scene does
+// not pay for them. Music keeps its score, which the mixer synthesises as it plays.
 
 #include <string>
 
@@ -19,4 +20,10 @@ public:
     static AudioClipHandle Load(const std::string& path);
     // Forgets every cached clip.
     static void Clear();
+    // Renders about `samples` voice samples of the effects loaded and not yet rendered, the
+    // oldest first (the frame loop calls it once a frame); true when none is left. An effect
+    // that is played before its turn is rendered whole when it is played.
+    static bool RenderSome(std::size_t samples);
+    // Voice samples a frame renders: about a third of a millisecond here, a few at 4× CPU in a browser.
+    static constexpr std::size_t kSamplesPerFrame = 16000;
 };

@@ -26,36 +26,42 @@ std::size_t SamplesAt(double seconds, int rate) {
 }  // namespace
 
 std::vector<float> Synth::Render(const Sound& sound) {
-    std::size_t total = 0;
-    for (const Voice& v : sound.voices) {
-        total = std::max(total, SamplesAt(v.start, sound.rate) + SamplesAt(v.length, sound.rate));
-    }
-    std::vector<float> mix(total, 0.0f);
+    std::vector<float> mix(Samples(sound), 0.0f);
     for (const Voice& v : sound.voices) AddVoice(v, sound.rate, mix, SamplesAt(v.start, sound.rate), false);
     for (float& s : mix) s = static_cast<float>(s * sound.volume);
     return mix;
 }
 
-std::vector<float> Synth::RenderTake(const Sound& sound, int take) {
-    if (take <= 0 || sound.variants <= 1) return Render(sound);
-    // Takes 1, 2, ... alternate below and above the written effect and move further out:
-    // with four takes, -1/3, +1/3... of the way: an even spread that starts close by.
+Synth::Sound Synth::TakeOf(const Sound& sound, int take) {
+    Sound moved = sound;
+    moved.variants = 1;
+    if (take <= 0 || sound.variants <= 1) return moved;
+    // Takes 1, 2, ... alternate below and above the written effect and move further out: with
+    // four takes, -1/2, +1/2 and -1 of the spread.
     const int step = (take + 1) / 2;
     const double sign = take % 2 == 1 ? -1.0 : 1.0;
     const double share = sign * step / std::max(1.0, std::ceil((sound.variants - 1) / 2.0));
     const double pitch = std::exp2(share * sound.variantPitch / 12.0);
-    // The level moves the other way from the pitch, as a harder step sounds both lower and louder.
+    // A lower take is a little louder: a heavier step.
     const double level = std::pow(10.0, -share * sound.variantLevel / 20.0);
-    Sound moved = sound;
     for (Voice& v : moved.voices) {
         v.freqFrom *= pitch;
         v.freqTo *= pitch;
         v.volume *= level;
         v.seed += static_cast<std::uint32_t>(take) * 7919u;
     }
-    moved.variants = 1;
-    return Render(moved);
+    return moved;
 }
+
+std::vector<float> Synth::RenderTake(const Sound& sound, int take) { return Render(TakeOf(sound, take)); }
+
+std::size_t Synth::Samples(const Sound& sound) {
+    std::size_t total = 0;
+    for (const Voice& v : sound.voices) total = std::max(total, SamplesAt(v.start, sound.rate) + SamplesAt(v.length, sound.rate));
+    return total;
+}
+
+std::size_t Synth::StartSample(const Voice& voice, int rate) { return SamplesAt(voice.start, rate); }
 
 std::size_t Synth::LoopSamples(const Music& music) {
     if (music.tempo <= 0.0) return 0;

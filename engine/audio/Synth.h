@@ -90,8 +90,15 @@ public:
     // peak may pass kCeiling (ToPcm brings it down).
     static std::vector<float> Render(const Sound& sound);
     // Take `take` (0 .. variants - 1) of an effect: the effect with its pitches and level
-    // moved as the take's share of the spread says. Take 0 is Render(sound).
+    // moved as the take's share of the spread says (a description of one take). Take 0 is
+    // the effect as written.
+    static Sound TakeOf(const Sound& sound, int take);
+    // Render(TakeOf(sound, take)).
     static std::vector<float> RenderTake(const Sound& sound, int take);
+    // Samples in Render(sound): up to the latest voice's end.
+    static std::size_t Samples(const Sound& sound);
+    // The sample a voice of an effect starts on.
+    static std::size_t StartSample(const Voice& voice, int rate);
     // Exactly one loop of LoopSamples(music) samples. Tails that ring past the end of the
     // loop are added at its start, so that the loop repeats without a seam.
     static std::vector<float> Render(const Music& music);

@@ -143,6 +143,7 @@ struct EngineContext {
     std::unordered_map<std::string, std::shared_ptr<const SpriteSheet>> spriteSheets;
     std::unordered_map<std::string, std::shared_ptr<const AnimationController>> animationControllers;
     std::unordered_map<std::string, AudioClipHandle> sounds;
+    std::deque<AudioClipHandle> soundsToRender;  // loaded effects still to render, oldest first
 
     std::string languageOverride;
     std::function<std::string()> languageSource;

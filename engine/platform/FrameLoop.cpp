@@ -1,5 +1,6 @@
 #include "engine/platform/FrameLoop.h"
 
+#include "engine/audio/SoundBank.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -48,6 +49,7 @@ bool FrameLoop::RunFrame() {
         scene->FlushDestroys();
     }
     backend_.Present(scene);
+    SoundBank::RenderSome(SoundBank::kSamplesPerFrame);
     saveClock_ += Time::UnscaledDelta();
     SettingsStore::Instance().AutoSave(saveClock_);
     return !quitRequested_;

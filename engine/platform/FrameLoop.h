@@ -11,7 +11,7 @@
 //     (the UI hit-tests the pointer once and captures it for the frame), then Start of
 //     behaviours that have not started, then Update, by execution order, then creation order;
 //  4. routines whose wait has passed, in the order they were started;
-//  5. deferred destroys, then drawing.
+//  5. deferred destroys, then drawing, then a slice of the loaded sounds still to render.
 // When the application goes to the background, every behaviour hears OnApplicationPause and
 // the settings store is saved; when the window loses or takes the focus, OnApplicationFocus. The store is also saved at the end of any frame that changed
 // it: a phone may end the process, or a browser close the page, without a word, so a change

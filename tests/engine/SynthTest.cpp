@@ -16,8 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/EffectRender.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SynthParser.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -608,4 +612,57 @@ TEST_F(ShippedSounds, TheTunedEffectsPlayOnlyNotesOfTheMusicsKey) {
             }
         }
     }
+}
+
+TEST(EffectRender, SlicesOfAnySizeGiveEveryTakeAsARenderWholeDoes) {
+    std::string error;
+    auto sound = SynthParser::ParseSound(
+        "variants 3 pitch 2 level 1.5\nvolume 0.8\n"
+        "voice saw freq 300 -> 900 length 0.05 volume 0.6 lowpass 3000 -> 800\n"
+        "voice noise length 0.04 volume 0.7 decay 0.03 highpass 500 at 0.02\n"
+        "voice triangle freq 1200 length 0.03 volume 0.9 at 0.06\n",
+        error);
+    ASSERT_TRUE(sound) << error;
+    for (const std::size_t slice : {std::size_t{1}, std::size_t{777}, SIZE_MAX}) {
+        EffectRender render(*sound);
+        EXPECT_EQ(render.FirstTakeSamples(), Synth::Samples(*sound));
+        int steps = 0;
+        while (!render.Step(slice)) ++steps;
+        EXPECT_EQ(steps > 0, slice != SIZE_MAX) << slice;
+        const std::vector<EffectRender::Pcm> takes = render.TakeResults();
+        ASSERT_EQ(takes.size(), 3u);
+        for (int take = 0; take < 3; ++take) {
+            EXPECT_EQ(takes[static_cast<std::size_t>(take)], Synth::ToPcm(Synth::RenderTake(*sound, take)))
+                << "slice " << slice << ", take " << take;
+        }
+    }
+}
+
+TEST_F(SoundFiles, EffectsRenderASliceAFrameOrWholeWhenFirstPlayed) {
+    Write("Sounds/a.sfx", "voice square freq 440 length 0.2 decay 0.1");
+    Write("Sounds/b.sfx", "variants 2 pitch 1\nvoice sine freq 660 length 0.1");
+    const AudioClipHandle a = SoundBank::Load("Sounds/a");
+    const AudioClipHandle b = SoundBank::Load("Sounds/b");
+    EXPECT_FALSE(a->Ready());
+    EXPECT_FALSE(b->Ready());
+    // Their lengths are known before a sample is made.
+    EXPECT_FLOAT_EQ(a->length(), 0.2f);
+    EXPECT_FALSE(a->silent());
+
+    // b is played first: it is rendered whole then, on the game's side of the device.
+    RecordingAudioDevice device;
+    AudioDevice::SetCurrent(&device);
+    GameObject object{"Sound"};
+    object.AddComponent<AudioSource>().PlayOneShot(b);
+    AudioDevice::SetCurrent(nullptr);
+    EXPECT_TRUE(b->Ready());
+    EXPECT_EQ(b->takes().size(), 2u);
+
+    // a comes a slice at a time, and the bank is done once it is.
+    int frames = 0;
+    while (!SoundBank::RenderSome(1000)) ++frames;
+    EXPECT_GE(frames, 9) << "0.2 s at 48 kHz is ten slices of a thousand";
+    EXPECT_TRUE(a->Ready());
+    EXPECT_EQ(a->samples().size(), 9600u);
+    EXPECT_TRUE(SoundBank::RenderSome(1000));
 }
