@@ -50,6 +50,23 @@ bool ParseScreen(Options& o, const std::string& text) {
     return true;
 }
 
+// T,R,B,L: four whole pixels from 0 to 4096.
+bool ParseSafeArea(Options& o, const std::string& text) {
+    std::array<int, 4> insets{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < insets.size(); ++i) {
+        const std::size_t comma = i + 1 < insets.size() ? text.find(',', start) : text.size();
+        long v = 0;
+        if (comma == std::string::npos || !ParseInt(text.substr(start, comma - start), 0, Options::kMaxScreenSide, v)) {
+            return false;
+        }
+        insets[i] = static_cast<int>(v);
+        start = comma + 1;
+    }
+    o.safeArea = insets;
+    return true;
+}
+
 struct OptionEntry {
     const char* name;
     bool takesValue;
@@ -69,6 +86,8 @@ const std::vector<OptionEntry>& Specs() {
          },
          "a frame rate from 1 to 1000"},
         {"--screen", true, ParseScreen, "WxH in pixels, each from 1 to 4096, for example 450x800"},
+        {"--safe-area", true, ParseSafeArea,
+         "T,R,B,L: the safe area's insets in pixels, each from 0 to 4096, for example 59,0,34,0"},
         {"--resources", true, [](Options& o, const std::string& v) { o.resources = v; return !v.empty(); }, "a folder"},
         {"--data-dir", true, [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }, "a folder"},
         {"--lang", true, [](Options& o, const std::string& v) { o.lang = v; return v == "en" || v == "ja"; }, "en or ja"},
@@ -155,8 +174,8 @@ std::optional<Options> CommandLine::Parse(const std::vector<std::string>& args, 
 }
 
 const char* CommandLine::Usage() {
-    return "usage: depthrun [--headless] [--fps N] [--screen WxH] [--resources DIR] [--data-dir DIR]\n"
-           "                [--lang en|ja] [--seed N] [--ads KEY=VALUE,...] [--script FILE] [--autoplay]\n"
-           "                [--autoplay-mistakes P | --autoplay-learn | --autoplay-fall-gaps] [--trace FILE|-]\n"
-           "                [--max-seconds S] [--audio-out FILE.wav]\n";
+    return "usage: depthrun [--headless] [--fps N] [--screen WxH] [--safe-area T,R,B,L] [--resources DIR]\n"
+           "                [--data-dir DIR] [--lang en|ja] [--seed N] [--ads KEY=VALUE,...] [--script FILE]\n"
+           "                [--autoplay] [--autoplay-mistakes P | --autoplay-learn | --autoplay-fall-gaps]\n"
+           "                [--trace FILE|-] [--max-seconds S] [--audio-out FILE.wav]\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line (see README.md, "Command line").
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -18,6 +19,8 @@ struct Options {
     int width = 450;
     int height = 800;
     bool screenGiven = false;  // --screen was given: the window opens at that size, not the saved one
+    // --safe-area T,R,B,L: the insets of the screen's safe area in pixels (a notch, a home bar)
+    std::optional<std::array<int, 4>> safeArea;
     std::string resources;  // empty: the game's own
     std::string dataDir;    // empty: the per-user folder
     std::string lang;       // "", "en" or "ja"

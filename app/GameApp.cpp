@@ -29,6 +29,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WindowPlacement.h"
@@ -144,6 +145,7 @@ std::unique_ptr<Backend> GameApp::MakeBackend() const {
 
 bool GameApp::SetUpServices(std::string& error) {
     Resources::SetRoot(options_.resources.empty() ? DefaultResources() : std::filesystem::path(options_.resources));
+    if (const auto& in = options_.safeArea) Screen::SetInsets({(*in)[0], (*in)[1], (*in)[2], (*in)[3]});
     const std::string dataDir = ChooseDataDir(options_.dataDir);
     SettingsStore& store = SettingsStore::Instance();
     store.Open(dataDir);

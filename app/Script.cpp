@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window, Key, Focus };
+enum class Args { None, Seconds, Count, Point, Name, PhaseUntil, Phase, Integer, Window, Key, Focus, Turn };
 
 struct CommandEntry {
     const char* words;  // one or two words
@@ -38,6 +38,7 @@ constexpr CommandEntry kCommands[] = {
     {"screenshot", ScriptOp::Screenshot, Args::Name, "screenshot FILE", false},
     {"quit", ScriptOp::Quit, Args::None, "quit", false},
     {"focus", ScriptOp::Focus, Args::Focus, "focus lost|gained", false},
+    {"turn", ScriptOp::Turn, Args::Turn, "turn landscape|upright", false},
 };
 
 // Farther than this from the screen a position means nothing, and the game's arithmetic
@@ -137,6 +138,10 @@ std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptComman
         case Args::Focus:
             if (!count(1, 1) || (a[0] != "lost" && a[0] != "gained")) return "needs lost or gained";
             c.open = a[0] == "gained";
+            return "";
+        case Args::Turn:
+            if (!count(1, 1) || (a[0] != "landscape" && a[0] != "upright")) return "needs landscape or upright";
+            c.open = a[0] == "landscape";
             return "";
     }
     return "bad arguments";

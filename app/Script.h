@@ -13,7 +13,7 @@
 enum class ScriptOp {
     Wait, Frames, Down, Move, Up, Tap, Click, TapPlayer, KeyDown, KeyUp,
     UntilPhase, ExpectPhase, ExpectLevel, ExpectDepth, ExpectWindow, Screenshot, Quit,
-    Focus
+    Focus, Turn
 };
 
 struct ScriptCommand {
@@ -23,7 +23,8 @@ struct ScriptCommand {
     double number = 0.0;     // wait seconds, frame count, level or depth
     Vec2 position;           // down, move, tap
     std::string name;        // phase, object, window or key name, file
-    bool open = false;       // expect window NAME open|closed; focus gained (true) or lost
+    bool open = false;       // expect window NAME open|closed; focus gained (true) or lost;
+                             // turn landscape (true) or upright
     double timeout = 60.0;   // until: seconds of game time before it fails
 };
 

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "app/ScenePoints.h"
 #include "game/flow/Define.h"
@@ -72,6 +73,7 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c) {
         case ScriptOp::Screenshot: Screenshot::Request(c.name); return true;
         case ScriptOp::Quit: loop_.RequestQuit("script"); return true;
         case ScriptOp::Focus: loop_.InjectFocus(c.open); return true;
+        case ScriptOp::Turn: Screen::SetTurned(c.open); return true;
     }
     return false;
 }

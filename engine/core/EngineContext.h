@@ -4,7 +4,8 @@
 // was loaded from them, the system language, the web-link opener, the screenshot request,
 // the trace writer, the audio device, the settings store and the scenes, and what the
 // program installed into the engine (the log's sinks, the font rasteriser, a fixed local
-// clock, the backend's screen size). The engine's static functions (Time::Now, Input::GetPointer, Log::Warning, ...)
+// clock, the backend's screen size, the safe area and the system's
+// wishes the platform reported). The engine's static functions (Time::Now, Input::GetPointer, Log::Warning, ...)
 // and its Instance() accessors work on EngineContext::Current(); nothing else of the engine
 // keeps state between calls.
 //
@@ -42,6 +43,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/LocalClock.h"
+#include "engine/platform/Screen.h"
 
 class AnimationController;
 class AudioDevice;
@@ -80,6 +82,9 @@ struct EngineContext {
         std::optional<LocalDateTime> fixedLocalTime;
         int screenWidth = 450;  // the backend's screen, pixels
         int screenHeight = 800;
+        SafeInsets safeInsets;  // the safe area's insets the platform reported, pixels
+        bool turned = false;    // a phone held sideways, as the platform reported
+        bool prefersReducedMotion = false;  // the system's wish for less motion, as reported
     };
 
     // Time: this frame's clock.

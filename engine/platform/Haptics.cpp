@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Trace.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -14,6 +16,7 @@ EM_JS(void, depthrun_vibrate, (int milliseconds), {
 
 void Haptics::Pulse(int milliseconds) {
     const int ms = std::clamp(milliseconds, 1, 1000);
+    if (Trace::Enabled()) Trace::Emit("vibrate", {{"ms", ms}});
 #ifdef __EMSCRIPTEN__
     depthrun_vibrate(ms);
 #else

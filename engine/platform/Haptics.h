@@ -7,7 +7,8 @@ public:
     static constexpr int kDeathMilliseconds = 120;
     static constexpr int kClearMilliseconds = 60;
 
-    // Vibrates for `milliseconds` (clamped to 1 … 1000); returns at once.
+    // Vibrates for `milliseconds` (clamped to 1 … 1000); returns at once. Each pulse is a
+    // trace event `vibrate` ("ms"), also where the device cannot vibrate.
     static void Pulse(int milliseconds);
     // Whether this build can vibrate at all (the browser build), so that a setting for it is
     // offered only there.

@@ -1,19 +1,21 @@
 #include "engine/platform/MotionPreference.h"
 
+#include "engine/core/EngineContext.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-// Browsers without matchMedia answer no.
-EM_JS(int, depthrun_prefers_reduced_motion, (), {
-    if (typeof window === "undefined" || typeof window.matchMedia !== "function") return 0;
-    return window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
-});
 #endif
 
-bool MotionPreference::PrefersReduced() {
-#ifdef __EMSCRIPTEN__
-    return depthrun_prefers_reduced_motion() != 0;
-#else
-    return false;
-#endif
+bool MotionPreference::PrefersReduced() { return EngineContext::Current().installed.prefersReducedMotion; }
+
+void MotionPreference::SetPrefersReduced(bool reduced) {
+    EngineContext::Current().installed.prefersReducedMotion = reduced;
 }
+
+#ifdef __EMSCRIPTEN__
+// Called by the page (web/screen-fit.js) before the game's main() and whenever the media
+// query changes: the default of the reduced-motion setting; a choice the player saved wins.
+extern "C" EMSCRIPTEN_KEEPALIVE void depthrun_set_reduced_motion(int reduced) {
+    MotionPreference::SetPrefersReduced(reduced != 0);
+}
+#endif

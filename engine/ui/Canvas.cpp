@@ -50,7 +50,7 @@ struct GraphicCollector {
         if (!object.activeInHierarchy() || object.isDestroyed()) return;
         if (!isRoot && object.GetComponent<Canvas>()) return;  // a nested canvas draws itself
         const auto* rt = isRoot ? nullptr : object.GetComponent<RectTransform>();
-        const CanvasPlacement placement = rt ? rt->PlaceIn(parent) : parent;
+        const CanvasPlacement placement = rt ? rt->PlaceIn(parent, screen) : parent;
         if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->enabled) {
             const RectF own = placement.CanvasRect();
             clip.rect = clip.on ? Intersect(clip.rect, own) : own;
@@ -68,7 +68,8 @@ struct GraphicCollector {
 }  // namespace
 
 float Canvas::ScaleFor(Vec2 screen) {
-    return std::min(screen.x / kReferenceSize.x, screen.y / kReferenceSize.y);
+    const RectF safe = Screen::SafeRect(screen);
+    return std::min(safe.w / kReferenceSize.x, safe.h / kReferenceSize.y);
 }
 
 Vec2 Canvas::CurrentScreen() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
@@ -77,19 +78,25 @@ float Canvas::PixelsPerUnit() { return ScaleFor(CurrentScreen()); }
 
 Vec2 Canvas::SizeFor(Vec2 screen) {
     const float s = ScaleFor(screen);
-    return s > 0 ? Vec2{screen.x / s, screen.y / s} : kReferenceSize;
+    const RectF safe = Screen::SafeRect(screen);
+    return s > 0 ? Vec2{safe.w / s, safe.h / s} : kReferenceSize;
 }
 
-Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint, Vec2 screen) { return canvasPoint * ScaleFor(screen); }
+Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint, Vec2 screen) {
+    const RectF safe = Screen::SafeRect(screen);
+    return Vec2{safe.x, safe.y} + canvasPoint * ScaleFor(screen);
+}
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screenPx, Vec2 screen) {
     const float s = ScaleFor(screen);
-    return s > 0 ? Vec2{screenPx.x / s, screenPx.y / s} : Vec2{};
+    const RectF safe = Screen::SafeRect(screen);
+    return s > 0 ? Vec2{(screenPx.x - safe.x) / s, (screenPx.y - safe.y) / s} : Vec2{};
 }
 
 RectF Canvas::CanvasToScreen(const RectF& r, Vec2 screen) {
     const float s = ScaleFor(screen);
-    return {r.x * s, r.y * s, r.w * s, r.h * s};
+    const RectF safe = Screen::SafeRect(screen);
+    return {safe.x + r.x * s, safe.y + r.y * s, r.w * s, r.h * s};
 }
 
 RectI Canvas::ClipToScreen(const RectF& canvasRect, Vec2 screen) {
@@ -107,6 +114,16 @@ CanvasPlacement Canvas::RootPlacement(Vec2 screen) {
     root.pivot = size * 0.5f;
     root.rect = {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
     return root;
+}
+
+CanvasPlacement Canvas::ScreenPlacement(Vec2 screen) {
+    const float s = ScaleFor(screen);
+    if (s <= 0) return RootPlacement(screen);
+    const Vec2 size{screen.x / s, screen.y / s};
+    CanvasPlacement whole;
+    whole.pivot = ScreenToCanvas(screen * 0.5f, screen);
+    whole.rect = {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
+    return whole;
 }
 
 Canvas::~Canvas() { Unregister(); }

@@ -15,8 +15,14 @@
 // the screen's edges and the spare room on a wider or taller screen lies between them.
 // Every conversion between canvas units and screen pixels goes through the functions below.
 //
+// The safe area. On a screen with a notch, rounded corners or a home bar the canvas covers
+// only the safe rectangle (Screen::SafeRect, the screen less the insets the platform reported)
+// and the rule above is applied to that rectangle's size, so no button or text lies under
+// them. Only a rectangle that asks for the whole screen (RectTransformDef::WholeScreen: the
+// backdrops) reaches into the insets.
+//
 // Screen pixels have their origin at the bottom-left corner, y up; canvas points have theirs
-// at the canvas's bottom-left corner.
+// at the canvas's bottom-left corner, the safe rectangle's.
 //
 // A RectMask on an object cuts what is drawn under it to its rectangle, and the pointer hits
 // what lies under it only inside that rectangle (see RectMask.h).
@@ -36,7 +42,8 @@ class Canvas : public Component, public RenderOverlay {
 public:
     // --- the scale rule ---
     static constexpr Vec2 kReferenceSize{450.0f, 800.0f};  // canvas units
-    // Screen pixels per canvas unit on a screen of `screen` pixels.
+    // Screen pixels per canvas unit on a screen of `screen` pixels (its safe rectangle's
+    // size under the current insets).
     static float ScaleFor(Vec2 screen);
     // The same for the current screen (Screen::Width/Height).
     static float PixelsPerUnit();
@@ -49,8 +56,10 @@ public:
     // A clip rectangle in canvas units as whole screen pixels: each edge is rounded on its own,
     // as graphics' edges are, so a graphic that fills its mask is cut to exactly itself.
     static RectI ClipToScreen(const RectF& canvasRect, Vec2 screen);
-    // The canvas's own rectangle: the whole screen, pivot at its centre.
+    // The canvas's own rectangle: the safe rectangle of the screen, pivot at its centre.
     static CanvasPlacement RootPlacement(Vec2 screen);
+    // The whole screen, insets included, as a rectangle on the canvas.
+    static CanvasPlacement ScreenPlacement(Vec2 screen);
 
     Canvas() = default;
     ~Canvas() override;

@@ -31,6 +31,12 @@ RectTransformDef RectTransformDef::Stretch() {
     return def;
 }
 
+RectTransformDef RectTransformDef::WholeScreen() {
+    RectTransformDef def = Stretch();
+    def.wholeScreen = true;
+    return def;
+}
+
 Vec2 CanvasPlacement::ToLocal(Vec2 canvasPoint) const {
     return {SafeDivide(canvasPoint.x - pivot.x, scale.x), SafeDivide(canvasPoint.y - pivot.y, scale.y)};
 }
@@ -66,7 +72,8 @@ Vec2 RectTransform::PivotReference(const RectF& box) const {
     return {box.x + box.w * def_.pivot.x, box.y + box.h * def_.pivot.y};
 }
 
-CanvasPlacement RectTransform::PlaceIn(const CanvasPlacement& parent) const {
+CanvasPlacement RectTransform::PlaceIn(const CanvasPlacement& parent, Vec2 screen) const {
+    if (def_.wholeScreen) return Canvas::ScreenPlacement(screen);
     const RectF box = AnchorBox(parent.rect);
     const Vec2 size = Vec2{box.w, box.h} + def_.sizeDelta;
     const Vec2 local = LocalScale();
@@ -87,7 +94,7 @@ CanvasPlacement RectTransform::ParentPlacement(Vec2 screen) const {
 
 CanvasPlacement RectTransform::Placement(Vec2 screen) const {
     if (gameObject().GetComponent<Canvas>()) return Canvas::RootPlacement(screen);
-    return PlaceIn(ParentPlacement(screen));
+    return PlaceIn(ParentPlacement(screen), screen);
 }
 
 RectF RectTransform::rect() const { return Placement(Canvas::CurrentScreen()).rect; }

@@ -25,12 +25,17 @@ struct RectTransformDef {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition;     // canvas units
     Vec2 sizeDelta{100, 100};  // canvas units
+    // Covers the whole screen, the safe area's insets included, whatever the parent (a
+    // backdrop); the other fields and the parents' scale are not used.
+    bool wholeScreen = false;
 
     // Anchored to one point of the parent (fractions) with the pivot at the same fractions of
     // itself: At({1, 1}, {-60, -90}, {80, 80}) hangs from the top-right corner, inset.
     static RectTransformDef At(Vec2 anchor, Vec2 position, Vec2 size);
     // Fills the parent rectangle.
     static RectTransformDef Stretch();
+    // Fills the whole screen, under the notch and the home bar too.
+    static RectTransformDef WholeScreen();
 };
 
 // A rectangle as it lies on the canvas: canvas units, origin at the canvas's bottom-left.
@@ -82,8 +87,8 @@ public:
     // --- placement (canvas and drawing) ---
     // Where this rectangle lies for a screen of `screen` pixels.
     CanvasPlacement Placement(Vec2 screen) const;
-    // Where it lies inside a parent placed at `parent`.
-    CanvasPlacement PlaceIn(const CanvasPlacement& parent) const;
+    // Where it lies inside a parent placed at `parent`, on a screen of `screen` pixels.
+    CanvasPlacement PlaceIn(const CanvasPlacement& parent, Vec2 screen) const;
     // The placement of the rectangle this one is anchored in.
     CanvasPlacement ParentPlacement(Vec2 screen) const;
 

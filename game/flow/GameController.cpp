@@ -83,6 +83,7 @@ void GameController::_NotifyAll(Fn notify) {
 void GameController::Update() {
     _UpdateCheckNextPhase();
     _UpdateCheckResize();
+    _UpdateCheckTurned();
     // The keys were latched early in this frame's Updates (KeyLatchBehaviour).
     AbstractController::Update();
 }
@@ -106,9 +107,18 @@ void GameController::_UpdateCheckNextPhase() {
 }
 
 void GameController::_UpdateCheckResize() {
-    const float w = static_cast<float>(Screen::Width());
-    const float h = static_cast<float>(Screen::Height());
-    if (_screenSize.x != w || _screenSize.y != h) _ChangeScreenSize();
+    const RectF safe = Screen::SafeRect();
+    if (_screenSize.x != safe.w || _screenSize.y != safe.h || _screenOrigin.x != safe.x || _screenOrigin.y != safe.y) {
+        _ChangeScreenSize();
+    }
+}
+
+void GameController::_UpdateCheckTurned() {
+    const bool turned = Screen::Turned();
+    if (turned == IsTurned()) return;
+    if (Trace::Enabled()) Trace::Emit("turned", {{"on", turned}});
+    _PauseFor(PauseReasons::TURNED, turned);
+    if (_ui) _ui->ShowTurnScreen(turned);
 }
 
 void GameController::_ChangePhase(int nextPhase) {
@@ -194,8 +204,10 @@ void GameController::_ChangeDepth(int nextDepth) {
 }
 
 void GameController::_ChangeScreenSize() {
-    const float w = static_cast<float>(Screen::Width());
-    const float h = static_cast<float>(Screen::Height());
+    const RectF safe = Screen::SafeRect();
+    const float w = safe.w;
+    const float h = safe.h;
+    _screenOrigin = {safe.x, safe.y};
     _screenSize = {w, h};
     const float ratio = h / w;
     if (ratio > Define::GAME_AREA_MAX_Y / Define::GAME_AREA_FIX_X) {

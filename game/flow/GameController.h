@@ -46,8 +46,11 @@ public:
     // The saved current level and unlocked level, read anew on every call.
     int Level() const;
     int UnlockedLevel() const;
-    // Screen and game-area sizes in pixels at the last fitting.
+    // Screen and game-area sizes in pixels at the last fitting. The screen is its safe
+    // rectangle (Screen::SafeRect: the part no notch or home bar covers), whose bottom-left
+    // corner lies at ScreenOrigin(); the game area is centred in it.
     Vec2 ScreenSize() const { return _screenSize; }
+    Vec2 ScreenOrigin() const { return _screenOrigin; }
     Vec2 GameSize() const { return _gameSize; }
     int ContinueCount() const { return _continueCount; }
     void ContinueCount(int count) { _continueCount = count; }
@@ -66,6 +69,9 @@ public:
     // resumed) when the last one goes.
     void GamePause(bool f);
     const PauseReasons& Pauses() const { return _pauses; }
+    // A phone held sideways (Screen::Turned, read each frame): the game stands still by a
+    // reason of its own and asks to be turned upright.
+    bool IsTurned() const { return _pauses.Has(PauseReasons::TURNED); }
     // Ends a play: after `delay` seconds the transition covers the screen; ENTRY is requested
     // 0.58 + 0.5 s later. `isClear` advances the level on entry.
     void ToEntryPhase(float delay, bool isClear);
@@ -99,6 +105,7 @@ protected:
 private:
     void _UpdateCheckNextPhase();
     void _UpdateCheckResize();
+    void _UpdateCheckTurned();
     void _ChangePhase(int nextPhase);
     void _ChangeLevel(int nextLevel);
     void _ChangeDepth(int nextDepth);
@@ -128,6 +135,7 @@ private:
     int _depth = 0;
     bool _isClear = false;
     Vec2 _screenSize;
+    Vec2 _screenOrigin;
     Vec2 _gameSize;
     int _continueCount = 0;
     int _continueMaxCount = 0;

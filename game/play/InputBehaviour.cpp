@@ -41,7 +41,8 @@ void InputBehaviour::_UpdateStageSelect() {
     if (Input::GetPointerDown()) _isScreenDown = true;
     if (!Input::GetPointerUp()) return;
     if (_isScreenDown) {
-        const float d = Input::PointerPosition().x - 0.5f * static_cast<float>(Screen::Width());
+        const RectF safe = Screen::SafeRect();  // its middle is the game area's
+        const float d = Input::PointerPosition().x - (safe.x + 0.5f * safe.w);
         if (d < 0.0f) {
             InputManager::Instance().SetKeyEvent(InputManager::KEY_LEFT);
         } else if (d > 0.0f) {

@@ -25,7 +25,8 @@ float ViewController::LogoOffset(float screenWidth, float screenHeight) {
 }
 
 void ViewController::_PlaceLevelFigures() {
-    const float logoOffset = LogoOffset(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const RectF safe = Screen::SafeRect();  // the game area is fitted into it
+    const float logoOffset = LogoOffset(safe.w, safe.h);
     const std::string folder = Define::PATH_PREFABS;
     const ObjectTemplate* logo = Resources::LoadTemplate(folder + "View/TitleLogo");
     const ObjectTemplate* dummy = Resources::LoadTemplate(folder + "View/DummyPlayer");

@@ -106,11 +106,12 @@ GameObject& MakeButton(Scene& scene, GameObject& parent, const std::string& name
     return b;
 }
 
-// A window: a dimmed backdrop over the whole canvas and a centred panel; returns the panel.
-// Both take the pointer, so no press reaches what lies under an open window.
+// A window: a dimmed backdrop over the whole screen, the safe area's insets included, and a
+// panel centred on the canvas; returns the panel. Both take the pointer, so no press reaches
+// what lies under an open window.
 GameObject& MakeWindow(Scene& scene, GameObject& canvas, const char* name, Vec2 panelSize, GameObject*& window) {
     window = &Node(scene, &canvas, name, RectTransformDef::Stretch());
-    Fill(*window, Color(0, 0, 0, 0.55f)).raycastTarget = true;
+    Fill(Node(scene, window, "Backdrop", RectTransformDef::WholeScreen()), Color(0, 0, 0, 0.55f)).raycastTarget = true;
     GameObject& panel = Node(scene, window, "Panel", RectTransformDef::At({0.5f, 0.5f}, {0, 0}, panelSize));
     Frame(panel, "window", UiSlice::Uniform(3, kTexel)).raycastTarget = true;
     return panel;
@@ -167,7 +168,7 @@ void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     auto& message = window->AddComponent<MessageWindowBehaviour>();
     // It opens over the continue window: that one is dimmed well behind it and does not
     // show through its panel.
-    window->GetComponent<UiImage>()->color.a = 0.75f;
+    window->FindChild("Backdrop")->GetComponent<UiImage>()->color.a = 0.75f;
     panel.GetComponent<UiImage>()->color.a = 1.0f;
     GameObject& text = Node(scene, &panel, "Text", Centred({0.5f, 1}, {0, -95}, {340, 150}));
     Label(text, "", 22);
@@ -289,7 +290,8 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
     using L = LocalizationManager;
     GameObject& window = Node(scene, &canvas, game_windows::INHOUSE.object, RectTransformDef::Stretch());
     window.SetActive(false);  // hidden until the ad manager shows it
-    Fill(window, Color::Hex(0x0b1024, 0.97f)).raycastTarget = true;  // blocks the game behind it
+    // Blocks the game behind it, under the notch too.
+    Fill(Node(scene, &window, "Backdrop", RectTransformDef::WholeScreen()), Color::Hex(0x0b1024, 0.97f)).raycastTarget = true;
     GameObject& frame = Node(scene, &window, "Frame", Centred({0.5f, 0.5f}, {0, 0}, {450, 800}));
     auto& model = window.AddComponent<InHouseAdsModel>();
     model._adDataAry = {
@@ -326,7 +328,8 @@ void BuildAdOverlay(Scene& scene) {
     GameObject& root = Node(scene, nullptr, "AdOverlayCanvas", RectTransformDef::Stretch());
     root.AddComponent<Canvas>().sortingOrder = 10;
     GameObject& overlay = Node(scene, &root, "AdOverlay", RectTransformDef::Stretch());
-    Fill(overlay, Color::Hex(0xf2f2f2)).raycastTarget = true;  // the ad takes every press
+    // The ad takes every press, under the notch too.
+    Fill(Node(scene, &overlay, "Backdrop", RectTransformDef::WholeScreen()), Color::Hex(0xf2f2f2)).raycastTarget = true;
     auto& behaviour = root.AddComponent<AdOverlayBehaviour>();
     behaviour.panel = &overlay;
     Text& title = Label(Node(scene, &overlay, "Title", Centred({0.5f, 0.5f}, {0, 60}, {420, 60})), "Advertisement", 36);
@@ -403,6 +406,32 @@ void BuildSaveNotice(Scene& scene, GameObject& canvas) {
     notice.label = &label;
 }
 
+// A canvas of its own over everything, the ad included: while a phone is held sideways it
+// covers the whole screen and takes every press, and asks for the phone to be turned upright
+// (the phone on its side, an arrow, the phone upright, and the text), in a window's frame.
+void BuildTurnScreen(Scene& scene, UiController& ui) {
+    GameObject& root = Node(scene, nullptr, "TurnScreenCanvas", RectTransformDef::Stretch());
+    root.AddComponent<Canvas>().sortingOrder = 20;
+    GameObject& screen = Node(scene, &root, "TurnScreen", RectTransformDef::Stretch());
+    Fill(Node(scene, &screen, "Backdrop", RectTransformDef::WholeScreen()), Color::Hex(0x0b1024)).raycastTarget = true;
+    GameObject& panel = Node(scene, &screen, "Panel", Centred({0.5f, 0.5f}, {0, 0}, {760, 600}));
+    Frame(panel, "window", UiSlice::Uniform(3, kTexel));
+    // The icons at 11 canvas units per texel: the upright phone 165 units tall.
+    constexpr float kIconTexel = 11.0f;
+    auto icon = [&](const char* name, const char* frame, float x, float alpha) {
+        const SpriteHandle sprite = SpriteSheets::Frame("Sprites/help", frame);
+        GameObject& o = Node(scene, &panel, name, Centred({0.5f, 1}, {x, -170}, sprite->WorldSize() * (kIconTexel * 8.0f)));
+        o.AddComponent<UiImage>(sprite).color = Color(1, 1, 1, alpha);
+    };
+    icon("Sideways", "phone_sideways", -200, 0.55f);
+    icon("Arrow", "arrow_right", 0, 1.0f);
+    icon("Upright", "phone", 200, 1.0f);
+    Text& text = Label(Node(scene, &panel, "TurnText", Centred({0.5f, 0}, {0, 150}, {680, 180})), Localized(LocalizationManager::TURN_UPRIGHT), 56);
+    text.minFontSize = 32;
+    screen.SetActive(false);
+    ui.turnScreen = &screen;
+}
+
 }  // namespace
 
 // The settings window's layout, canvas units: rows from the top of the panel, one step apart,
@@ -455,7 +484,7 @@ PlayHintBehaviour& UiBuilder::PlayHint(GameObject& canvas) {
 void UiBuilder::BuildLoading(Scene& scene) {
     GameObject& canvas = Node(scene, nullptr, "Canvas", RectTransformDef::Stretch());
     canvas.AddComponent<Canvas>();
-    Fill(canvas, Color::Hex(0x0b1024));
+    Fill(Node(scene, &canvas, "Backdrop", RectTransformDef::WholeScreen()), Color::Hex(0x0b1024));
     GameObject& text = Node(scene, &canvas, "NowLoadingText", Centred({0.5f, 0.5f}, {0, 0}, {400, 60}));
     Text& label = Label(text, LoadingController::TextOf(0), 30, HorizontalAlign::Left);
     label.minFontSize = 0;
@@ -507,5 +536,6 @@ GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObjec
     panel.AddComponent<TransitionPanelBehaviour>();
     ui.transitionPanel = &panel;
     BuildAdOverlay(scene);
+    BuildTurnScreen(scene, ui);
     return canvas;
 }

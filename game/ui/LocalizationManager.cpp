@@ -43,6 +43,7 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "SETTINGS", "MUSIC", "SOUND", "VIBRATION", "REDUCE MOTION", "LANGUAGE",
             "ON", "OFF", "SYSTEM", "English", "日本語",
             "A new language shows from the next start.",
+            "Turn your phone upright to play",
         },
         {
             "画面をスワイプすることでキャラクターを動かすことができます。",
@@ -67,6 +68,7 @@ LocalizationManager::_LOCALIZED_TEXT_ARY() {
             "設定", "音楽", "効果音", "振動", "動きを減らす", "言語",
             "オン", "オフ", "システム", "English", "日本語",
             "言語は次回の起動から切り替わります。",
+            "スマートフォンを縦にして\nプレイしてください",
         },
     }};
     return table;

@@ -38,16 +38,16 @@ void TransitionPanelBehaviour::Resize() {
     const Vec2 s = _gc->ScreenSize();
     const Vec2 g = _gc->GameSize();
     const float c = g.x / static_cast<float>(_X_NUM - 1);
-    float a = 0.0f;
-    float b = 0.0f;
+    float a = _gc->ScreenOrigin().x;  // the safe rectangle's corner
+    float b = _gc->ScreenOrigin().y;
     if (s.x > g.x) {
-        a = (s.x - g.x) * 0.5f;
+        a += (s.x - g.x) * 0.5f;
     } else if (s.y > g.y) {
-        b = (s.y - g.y) * 0.5f;
+        b += (s.y - g.y) * 0.5f;
     }
     // Sizes are canvas units, positions pixels: the size goes through the canvas's scale,
     // so the tiles close without gaps whatever the scale.
-    const float unitPx = Canvas::ScaleFor(s);
+    const float unitPx = Canvas::PixelsPerUnit();
     for (int i = 0; i < _X_NUM; ++i) {
         for (int j = 0; j < _Y_NUM; ++j) {
             auto* rect = _blackTileAry[i][j]->GetComponent<RectTransform>();

@@ -188,6 +188,8 @@ void UiController::OnClickSettingsButton() {
     SoundManager::Instance().PlaySe(SeList::ID_030, 0.0f);
 }
 
+void UiController::ShowTurnScreen(bool on) { SetActive(turnScreen, on); }
+
 bool UiController::IsTransitionPanelIdel() const {
     const auto* panel = On<TransitionPanelBehaviour>(transitionPanel);
     return !panel || panel->State() == TransitionPanelBehaviour::IDEL;

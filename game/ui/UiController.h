@@ -29,6 +29,9 @@ public:
     // Stage select's button that opens the settings window, and the window.
     GameObject* settingsButton = nullptr;
     GameObject* settingsWindow = nullptr;
+    // The screen over everything that asks for a phone held sideways to be turned upright
+    // (a canvas of its own; optional).
+    GameObject* turnScreen = nullptr;
     // Set by the scene builder; checked by ValidateWiring after the build.
     std::vector<RequiredRef> RequiredRefs() const override {
         return {{"scoreText", scoreText}, {"prevButton", prevButton}, {"nextButton", nextButton}, {"helpButton", helpButton}, {"helpWindow", helpWindow}, {"continueWindow", continueWindow}, {"messageWindow", messageWindow}, {"transitionPanel", transitionPanel}, {"tapToStartText", tapToStartText},
@@ -66,6 +69,8 @@ public:
     void OnClickEndingButton();
     // Stage select's settings button: the settings window, with the button sound.
     void OnClickSettingsButton();
+    // Shows or hides the screen that asks to turn the phone upright.
+    void ShowTurnScreen(bool on);
 
     bool IsTransitionPanelIdel() const;
     void TransitionPanelShow();

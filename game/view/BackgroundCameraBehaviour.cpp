@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/flow/GameController.h"
 
@@ -10,7 +11,9 @@ void BackgroundCameraBehaviour::Resize() {
     Camera* camera = gameObject().GetComponent<Camera>();
     if (!camera || !_gc) return;
     const Vec2 g = _gc->GameSize();
-    const Vec2 s = _gc->ScreenSize();
+    // The whole screen's height, not only the safe rectangle's: the background fills the
+    // screen, under the notch and the home bar too.
+    const float screenH = static_cast<float>(Screen::Height());
     if (g.x <= 0.0f) return;
-    camera->orthographicSize = std::max(g.y, s.y) / g.x * FIX_X_SIZE;
+    camera->orthographicSize = std::max(g.y, screenH) / g.x * FIX_X_SIZE;
 }

@@ -47,18 +47,26 @@ void MainCameraBehaviour::Update() {
 void MainCameraBehaviour::Resize() {
     Camera* camera = _Camera();
     if (!camera) return;
-    const float sw = static_cast<float>(Screen::Width());
-    const float sh = static_cast<float>(Screen::Height());
+    // The game area is fitted into the safe rectangle (the screen less the notch and the
+    // home bar); the viewport is that rectangle's part, as fractions of the whole screen.
+    const float screenW = static_cast<float>(Screen::Width());
+    const float screenH = static_cast<float>(Screen::Height());
+    const RectF safe = Screen::SafeRect();
+    const float sw = safe.w;
+    const float sh = safe.h;
     const float a = (sh / sw) * Define::GAME_AREA_FIX_X;
     const float h = a > Define::GAME_AREA_MAX_Y ? Define::GAME_AREA_MAX_Y : (a < Define::GAME_AREA_MIN_Y ? Define::GAME_AREA_MIN_Y : a);
     camera->orthographicSize = h;
     const float r = h / Define::GAME_AREA_FIX_X;
     const float s = sh / sw;
+    RectF inSafe{0.0f, 0.0f, 1.0f, 1.0f};
     if (r > s) {
         const float w = s / r;
-        camera->rect = {(1.0f - w) * 0.5f, 0.0f, w, 1.0f};
+        inSafe = {(1.0f - w) * 0.5f, 0.0f, w, 1.0f};
     } else {
         const float v = r / s;
-        camera->rect = {0.0f, (1.0f - v) * 0.5f, 1.0f, v};
+        inSafe = {0.0f, (1.0f - v) * 0.5f, 1.0f, v};
     }
+    camera->rect = {(safe.x + inSafe.x * sw) / screenW, (safe.y + inSafe.y * sh) / screenH, inSafe.w * sw / screenW,
+                    inSafe.h * sh / screenH};
 }

@@ -23,6 +23,13 @@ TEST(OptionBounds, EachBoundIsAcceptedAndAStepBeyondRefused) {
         {{"--screen", "4096x4096"}, true},
         {{"--screen", "4097x800"}, false},
         {{"--screen", "450x4097"}, false},
+        {{"--safe-area", "59,0,34,0"}, true},
+        {{"--safe-area", "4096,4096,4096,4096"}, true},
+        {{"--safe-area", "4097,0,0,0"}, false},
+        {{"--safe-area", "0,0,-1,0"}, false},
+        {{"--safe-area", "59,0,34"}, false},
+        {{"--safe-area", "59,0,34,0,0"}, false},
+        {{"--safe-area", "59,,34,0"}, false},
         {{"--seed", "0"}, true},
         {{"--seed", "18446744073709551615"}, true},
         {{"--seed", "18446744073709551616"}, false},  // strtoull saturates: not taken as 2^64 - 1

@@ -63,6 +63,8 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
         {"focus\n", "1: focus needs lost or gained (focus lost|gained)"},
         {"focus away\n", "1: focus needs lost or gained"},
         {"focus lost now\n", "1: focus needs lost or gained"},
+        {"turn\n", "1: turn needs landscape or upright (turn landscape|upright)"},
+        {"turn portrait\n", "1: turn needs landscape or upright"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -91,6 +93,16 @@ TEST(ScriptParser, FocusStandsForTheWindowAndIsAllowedBesideTheBot) {
     EXPECT_EQ(script->commands[0].op, ScriptOp::Focus);
     EXPECT_FALSE(script->commands[0].open);
     EXPECT_TRUE(script->commands[1].open);
+    EXPECT_FALSE(script->UsesPointer());
+}
+
+TEST(ScriptParser, TurnStandsForAPhoneHeldSidewaysOrUprightAndIsAllowedBesideTheBot) {
+    std::string error;
+    const auto script = ScriptParser::Parse("turn landscape\nturn upright\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands[0].op, ScriptOp::Turn);
+    EXPECT_TRUE(script->commands[0].open);
+    EXPECT_FALSE(script->commands[1].open);
     EXPECT_FALSE(script->UsesPointer());
 }
 

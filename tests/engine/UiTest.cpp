@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,6 +100,54 @@ TEST(CanvasScale, OneRuleFitsTheReferenceLayoutOnEveryScreen) {
         ExpectNear(Canvas::SizeFor(c.screen), c.canvasSize, 1e-2f);
         ExpectNear(Canvas::CanvasToScreen(Canvas::ScreenToCanvas({123, 45}, c.screen), c.screen), {123, 45});
     }
+}
+
+// The safe area: the insets the platform reports come off the screen before the rule; a
+// report that leaves less than half the screen on an axis is left out on that axis.
+TEST(CanvasScale, TheRuleFitsTheSafeRectangleOfTheScreen) {
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        SafeInsets insets;
+        RectF safe;
+    };
+    const Case cases[] = {
+        {"no insets", {450, 800}, {}, {0, 0, 450, 800}},
+        {"notch and home bar", {412, 915}, {59, 0, 34, 0}, {0, 34, 412, 822}},
+        {"every side", {412, 915}, {20, 10, 30, 16}, {16, 30, 386, 865}},
+        {"negative insets count as none", {450, 800}, {-5, -1, 0, 0}, {0, 0, 450, 800}},
+        {"more than half the height: left out, the sides stay", {450, 800}, {300, 10, 200, 10}, {10, 0, 430, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAllServices();
+        Screen::SetInsets(c.insets);
+        ExpectRect(Screen::SafeRect(c.screen), c.safe);
+        const float s = std::min(c.safe.w / 450.0f, c.safe.h / 800.0f);
+        EXPECT_NEAR(Canvas::ScaleFor(c.screen), s, 1e-5f);
+        ExpectNear(Canvas::SizeFor(c.screen), {c.safe.w / s, c.safe.h / s}, 1e-2f);
+        // The canvas's corner is the safe rectangle's; the whole screen reaches beyond it.
+        ExpectNear(Canvas::CanvasToScreen(Vec2{0, 0}, c.screen), {c.safe.x, c.safe.y});
+        ExpectNear(Canvas::CanvasToScreen(Canvas::ScreenToCanvas({123, 45}, c.screen), c.screen), {123, 45});
+        ExpectRect(Canvas::CanvasToScreen(Canvas::ScreenPlacement(c.screen).CanvasRect(), c.screen), {0, 0, c.screen.x, c.screen.y});
+    }
+    ResetAllServices();
+}
+
+TEST_F(UiFixture, WithInsetsEdgesFollowTheSafeRectangleAndABackdropFillsTheScreen) {
+    Build([](Scene& s, GameObject& c) {
+        UiObject(s, "TopRight", &c, RectTransformDef::At({1, 1}, {-60, -90}, {80, 40}));
+        GameObject& window = UiObject(s, "Window", &c, RectTransformDef::Stretch());
+        UiObject(s, "Backdrop", &window, RectTransformDef::WholeScreen()).AddComponent<UiImage>().raycastTarget = true;
+    });
+    Screen::SetInsets({59, 0, 34, 0});
+    UseScreen(412, 915);
+    const float s = 822.0f / 800.0f > 412.0f / 450.0f ? 412.0f / 450.0f : 822.0f / 800.0f;
+    ExpectNear(Rect("TopRight").screenPosition(), {412 - 60 * s, 915 - 59 - 90 * s});
+    ExpectRect(Rect("Window").ScreenRect(), {0, 34, 412, 822}, 1e-2f);
+    ExpectRect(Rect("Window/Backdrop").ScreenRect(), {0, 0, 412, 915}, 1e-2f);
+    // A press under the notch reaches the backdrop.
+    EXPECT_EQ(canvas->GetComponent<Canvas>()->Raycast({200, 900}), scene->Find("Window/Backdrop")->GetComponent<UiImage>());
 }
 
 TEST_F(UiFixture, AnchoredElementsLandWhereExpectedOnEveryScreen) {

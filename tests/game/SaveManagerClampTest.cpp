@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/MotionPreference.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/services/AdManager.h"
 #include "game/services/SaveManager.h"
@@ -158,4 +159,20 @@ TEST(SaveManagerClamp, SettingsDefaultToTheFullGameAndReadBackWhatIsSet) {
               "{\"language\":\"\",\"motion_reduced\":1,\"music_on\":0,\"sound_on\":0,\"vibration_on\":0}\n");
     save.Language("ja");
     EXPECT_EQ(save.Language(), "ja");
+}
+
+// The system's wish for less motion (the page's prefers-reduced-motion, reported whenever it
+// changes) is the default of the setting; a choice the player saved wins over it either way.
+TEST(SaveManagerClamp, ReducedMotionDefaultsToTheSystemsWishAndASavedChoiceWins) {
+    ResetAllServices();
+    SaveManager& save = SaveManager::Instance();
+    EXPECT_FALSE(save.IsMotionReduced());  // nothing reported: full motion, as on the desktop
+    MotionPreference::SetPrefersReduced(true);
+    EXPECT_TRUE(save.IsMotionReduced());
+    save.IsMotionReduced(false);
+    EXPECT_FALSE(save.IsMotionReduced());
+    MotionPreference::SetPrefersReduced(false);
+    save.IsMotionReduced(true);
+    EXPECT_TRUE(save.IsMotionReduced());
+    ResetAllServices();
 }
