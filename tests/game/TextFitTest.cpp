@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -289,4 +292,85 @@ TEST(Outline, SurroundsTheGlyphsWithTheOutlineColourAndKeepsTheGlyphsWhite) {
     const Image soft = FontRasterizer::WithOutline(glyphs, 1, Color(0, 0, 0, 0.5f));
     EXPECT_EQ(soft.Pixel(2, 1)[3], 255);
     EXPECT_EQ(soft.Pixel(1, 1)[3], 128);
+}
+
+namespace {
+
+// The outline as its definition says, gathered at every pixel: the strongest of coverage ×
+// weight over the disc around it. The rasteriser spreads instead; both must give the same bytes.
+Image OutlineByGathering(const Image& glyphs, int r, Color outline) {
+    Image out(glyphs.width + 2 * r, glyphs.height + 2 * r);
+    const auto coverage = [&](int x, int y) {
+        return (x < 0 || y < 0 || x >= glyphs.width || y >= glyphs.height) ? 0.0f : glyphs.Pixel(x, y)[3] / 255.0f;
+    };
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            float ring = 0;
+            for (int dy = -r; dy <= r; ++dy) {
+                for (int dx = -r; dx <= r; ++dx) {
+                    const float w = std::clamp(static_cast<float>(r) + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+                    if (w > 0) ring = std::max(ring, coverage(x - r + dx, y - r + dy) * w);
+                }
+            }
+            const float ag = coverage(x - r, y - r);
+            const float ao = ring * outline.a * (1 - ag);
+            const float a = ag + ao;
+            if (a <= 0) continue;
+            std::uint8_t* p = out.Pixel(x, y);
+            const bool inside = x >= r && y >= r && x - r < glyphs.width && y - r < glyphs.height;
+            const float rgb[3] = {outline.r, outline.g, outline.b};
+            for (int c = 0; c < 3; ++c) {
+                const float glyph = inside ? glyphs.Pixel(x - r, y - r)[c] / 255.0f : 0.0f;
+                p[c] = static_cast<std::uint8_t>(std::lround(255.0f * (glyph * ag + rgb[c] * ao) / a));
+            }
+            p[3] = static_cast<std::uint8_t>(std::lround(255.0f * std::min(1.0f, a)));
+        }
+    }
+    return out;
+}
+
+// Glyph-like pictures: solid blocks (wider than the outline, so with a fully covered inside),
+// soft edges, single pixels and holes, drawn from a seed.
+Image GlyphLike(int width, int height, unsigned seed) {
+    Image glyphs(width, height);
+    std::mt19937 draw(seed);
+    for (int block = 0; block < 6; ++block) {
+        const int x0 = static_cast<int>(draw() % static_cast<unsigned>(width));
+        const int y0 = static_cast<int>(draw() % static_cast<unsigned>(height));
+        const int w = 1 + static_cast<int>(draw() % 14);
+        const int h = 1 + static_cast<int>(draw() % 14);
+        for (int y = y0; y < std::min(height, y0 + h); ++y) {
+            for (int x = x0; x < std::min(width, x0 + w); ++x) {
+                const bool edge = x == x0 || y == y0 || x == x0 + w - 1 || y == y0 + h - 1;
+                const auto alpha = static_cast<std::uint8_t>(edge && draw() % 2 ? draw() % 256 : 255);
+                std::uint8_t* p = glyphs.Pixel(x, y);
+                p[0] = static_cast<std::uint8_t>(draw() % 256);
+                p[1] = p[2] = 255;
+                p[3] = std::max(p[3], alpha);
+            }
+        }
+    }
+    glyphs.Pixel(width / 2, height / 2)[3] = 0;  // a hole
+    return glyphs;
+}
+
+}  // namespace
+
+TEST(Outline, GivesTheSameBytesAsGatheringTheDiscAtEveryPixel) {
+    struct Case {
+        int radius;
+        Color outline;
+    };
+    const Case cases[] = {{0, Color(0, 0, 0, 1)}, {1, Color(0, 0, 0, 1)}, {2, Color(0.2f, 0.4f, 0.9f, 0.5f)},
+                          {3, Color(1, 0, 0, 1)}, {6, Color(0, 0, 0, 0.8f)}, {9, Color(0, 0, 0, 1)}};
+    for (const Case& c : cases) {
+        for (unsigned seed = 1; seed <= 5; ++seed) {
+            const Image glyphs = GlyphLike(37, 23, seed);
+            const Image fast = FontRasterizer::WithOutline(glyphs, c.radius, c.outline);
+            const Image slow = OutlineByGathering(glyphs, c.radius, c.outline);
+            ASSERT_EQ(fast.width, slow.width);
+            ASSERT_EQ(fast.height, slow.height);
+            EXPECT_TRUE(fast.rgba == slow.rgba) << "radius " << c.radius << ", seed " << seed;
+        }
+    }
 }

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cmath>
 #include <vector>
 #include <string>
@@ -19,6 +23,28 @@ void LogPacing(const FramePacer& pacer) {
     Log::Info("No vsync: frames are paced at " + std::to_string(std::lround(1.0 / pacer.Period())) + " Hz.");
 }
 
+// The page's WebGL context as the renderer needs it and no more: no depth or stencil buffer
+// (it draws 2D quads in order), OpenGL ES 2 from the start so that SDL's renderer does not
+// make the window again, and no WebGL extension switched on up front (emscripten would ask
+// for every one the browser has; the renderer uses none).
+void AskForALeanContext() {
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    EM_ASM({ EGL.contextAttributes.enableExtensionsByDefault = false; });
+#endif
+}
+
+constexpr Uint32 kWindowGl =
+#ifdef __EMSCRIPTEN__
+    SDL_WINDOW_OPENGL;
+#else
+    0u;
+#endif
+
 }  // namespace
 
 SdlBackend::~SdlBackend() { Shutdown(); }
@@ -31,6 +57,7 @@ bool SdlBackend::Init(std::string& error) {
         error = std::string("no display could be opened (") + SDL_GetError() + ")";
         return false;
     }
+    AskForALeanContext();
     if (!OpenWindow(error)) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -75,7 +102,7 @@ bool SdlBackend::OpenWindow(std::string& error) {
     const int y = placement_.y ? *placement_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     // High-DPI screens draw at their pixel size: the renderer's output is in pixels, the
     // window's size in points (WindowToScreen scales between them).
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | kWindowGl |
                          (placement_.fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
     window_ = SDL_CreateWindow("Depth Run", x, y, placement_.width, placement_.height, flags);
     if (!window_) {

@@ -1,0 +1,237 @@
+// Every frame's script time in headless Chromium as a mid-range phone (412×915 at 2.625, touch,
+// the CPU throttled 4×), with the bot playing levels 1 to 5 from a fresh store: the first tap
+// ever and the first start of level 3 open the help (with its save), and every depth, level
+// start and clear is in the run. Prints the frames, their median, p99 and max, every frame over
+// 16.7 ms with what the game's trace said in and before it, and the start-up pieces: main()
+// (the window, the WebGL context, the loading scene), the WebGL context alone, the frame that
+// builds the main scene, and when the first stage-select frame came. Printed, never asserted.
+//
+//   ./dev web --build-only && node bench/BrowserHitch.mjs build/web/site [options]
+//     --levels N      play until level N + 1 is reached (default 5)
+//     --cpu N         CPU throttling rate (default 4)
+//     --seed N        the game's seed (default 3)
+//     --budget MS     frames above this are listed (default 16.7)
+//     --profile FILE  also record Chromium's CPU profile (a .cpuprofile for DevTools) and print,
+//                     for the long frames, the functions that took the most time
+//     --json FILE     write the frames and figures as JSON
+import fs from 'node:fs';
+import { Browser } from '../tests/web/Browser.mjs';
+import { serve } from '../web/serve.mjs';
+
+const options = parseOptions(process.argv.slice(2));
+
+// Installed before the page's own scripts: times each main-loop iteration (emscripten's
+// Browser.mainLoop.runIter, which runs the game's frame, also when web/pre.js runs one at once),
+// main() itself and WebGL context creation, and notes which console lines came in which frame.
+const INSTRUMENT = `(() => {
+  const bench = window.__bench = { frames: [], lines: [], contexts: [], main: null };
+  let frame = null;
+  const log = console.log;
+  console.log = function (...args) {
+    const text = args.map(String).join(' ');
+    (frame ? frame.lines : bench.lines).push(text);
+    return log.apply(this, args);
+  };
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    const start = performance.now();
+    const context = getContext.call(this, type, attributes);
+    if (type !== '2d') bench.contexts.push({ type, attributes: JSON.stringify(attributes ?? {}), ms: performance.now() - start });
+    return context;
+  };
+  function wrapMainLoop(browser) {
+    const runIter = browser.mainLoop.runIter;
+    browser.mainLoop.runIter = function depthrunBenchFrame(func) {
+      frame = { start: performance.now(), lines: [] };
+      try {
+        return runIter.call(this, func);
+      } finally {
+        frame.ms = performance.now() - frame.start;
+        bench.frames.push(frame);
+        frame = null;
+      }
+    };
+  }
+  function trap(name, onSet) {
+    let value;
+    Object.defineProperty(window, name, {
+      configurable: true,
+      get() { return value; },
+      set(v) { value = v; if (v) onSet(v); },
+    });
+  }
+  trap('Browser', (browser) => { if (browser.mainLoop && !browser.mainLoop.__timed) { browser.mainLoop.__timed = true; wrapMainLoop(browser); } });
+  trap('Module', (module) => {
+    if (module.__timed) return;
+    module.__timed = true;
+    const initialized = module.onRuntimeInitialized;
+    module.onRuntimeInitialized = function () {
+      bench.main = { start: performance.now() };
+      if (initialized) initialized.apply(this, arguments);
+    };
+    module.postRun = [].concat(module.postRun || [], () => { bench.main.ms = performance.now() - bench.main.start; });
+  });
+})();`;
+
+const server = await serve(options.site);
+const browser = await Browser.launch({ width: 412, height: 915, deviceScaleFactor: 2.625 });
+let profiler = null;
+try {
+  await browser.send('Emulation.setCPUThrottlingRate', { rate: options.cpu });
+  await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: INSTRUMENT });
+  if (options.profile) {
+    await browser.send('Profiler.enable');
+    await browser.send('Profiler.setSamplingInterval', { interval: 200 });
+    await browser.send('Profiler.start');
+    profiler = { pageStart: null };
+  }
+  const url = `http://127.0.0.1:${server.address().port}/?trace&autoplay&seed=${options.seed}`;
+  const started = Date.now();
+  await browser.goto(url);
+  const target = `"ev":"level","level":${options.levels + 1}`;
+  await browser.waitForConsole(target, { timeoutMs: options.levels * 120000 });
+  // Let the stage select of the next level settle for a moment.
+  await new Promise((done) => setTimeout(done, 1000));
+  const bench = await browser.evaluate('window.__bench');
+  const wallSeconds = (Date.now() - started) / 1000;
+  let profile = null;
+  if (profiler) {
+    ({ profile } = await browser.send('Profiler.stop'));
+    fs.writeFileSync(options.profile, JSON.stringify(profile));
+  }
+  report(bench, wallSeconds, profile);
+} finally {
+  await browser.close();
+  server.close();
+}
+
+function parseOptions(args) {
+  const out = { site: 'build/web/site', levels: 5, cpu: 4, seed: 3, budget: 16.7, profile: null, json: null };
+  const positional = [];
+  for (let i = 0; i < args.length; i++) {
+    const arg = args[i];
+    if (!arg.startsWith('--')) { positional.push(arg); continue; }
+    const key = arg.slice(2);
+    if (!(key in out)) throw new Error(`unknown option ${arg}`);
+    const value = args[++i];
+    out[key] = typeof out[key] === 'number' ? Number(value) : value;
+  }
+  if (positional[0]) out.site = positional[0];
+  return out;
+}
+
+// The game's state as its trace has told it so far, and what it said in one frame.
+function traceEvents(lines) {
+  const events = [];
+  for (const line of lines) {
+    if (!line.startsWith('{')) continue;
+    try { events.push(JSON.parse(line)); } catch { /* not a trace line */ }
+  }
+  return events;
+}
+
+function describeEvent(e) {
+  switch (e.ev) {
+    case 'phase': return `phase ${e.phase}`;
+    case 'level': return `level ${e.level}`;
+    case 'depth': return `depth ${e.depth}`;
+    case 'window': return `${e.name} ${e.open ? 'opens' : 'closes'}`;
+    case 'analytics': return e.name;
+    case 'se': return null;
+    case 'log': return `log ${e.severity}`;
+    default: return e.ev;
+  }
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor((sorted.length - 1) * p))];
+}
+
+function report(bench, wallSeconds, profile) {
+  const state = { phase: '-', level: '-', depth: '-' };
+  const long = [];
+  let mainSceneFrame = null;
+  let firstSelect = null;
+  bench.frames.forEach((frame, index) => {
+    const before = `${state.phase} L${state.level} D${state.depth}`;
+    const said = [];
+    for (const e of traceEvents(frame.lines)) {
+      if (e.ev === 'phase') state.phase = e.phase;
+      if (e.ev === 'level') state.level = e.level;
+      if (e.ev === 'depth') state.depth = e.depth;
+      if (e.ev === 'phase' && e.phase === 'ENTRY' && !mainSceneFrame) mainSceneFrame = frame;
+      if (e.ev === 'phase' && e.phase === 'STAGE_SELECT' && !firstSelect) firstSelect = frame;
+      const text = describeEvent(e);
+      if (text && !said.includes(text)) said.push(text);
+    }
+    if (frame.ms > options.budget) long.push({ index, frame, before, said });
+  });
+  // The frames of play: from the first stage select on (the start-up frames are timed apart).
+  const from = bench.frames.indexOf(firstSelect);
+  const play = bench.frames.slice(from + 1).map((f) => f.ms).sort((a, b) => a - b);
+  const ms = (v) => (v === undefined ? '-' : v.toFixed(1));
+  console.log(`CPU ${options.cpu}× slower, levels 1-${options.levels}, seed ${options.seed}: ${bench.frames.length} frames in ${wallSeconds.toFixed(0)} s`);
+  console.log('start-up:');
+  console.log(`  main()                 ${ms(bench.main?.ms)} ms`);
+  for (const c of bench.contexts) console.log(`  WebGL context          ${ms(c.ms)} ms  (${c.type} ${c.attributes})`);
+  console.log(`  main scene frame       ${ms(mainSceneFrame?.ms)} ms`);
+  console.log(`  first stage select     ${ms(firstSelect?.ms)} ms, its end ${ms(firstSelect && firstSelect.start + firstSelect.ms)} ms after the page started`);
+  console.log(`frames after the first stage select: ${play.length}, median ${ms(percentile(play, 0.5))} ms, ` +
+    `p99 ${ms(percentile(play, 0.99))} ms, max ${ms(play[play.length - 1])} ms`);
+  console.log(`frames over ${options.budget} ms: ${long.length}`);
+  for (const { index, frame, before, said } of long) {
+    console.log(`  #${index} ${ms(frame.ms)} ms  [${before}]  ${said.join(', ')}`);
+  }
+  if (profile) printProfile(profile, bench, long);
+  if (options.json) {
+    fs.writeFileSync(options.json, JSON.stringify({ options, main: bench.main, contexts: bench.contexts, frames: bench.frames.map((f) => f.ms), long }, null, 1));
+  }
+}
+
+// The functions that took the most time in main() and in the long frames, by self time, with
+// their callers. The profile's clock is matched to the page's through the longest frame: the
+// longest run of samples inside the frame wrapper is the longest frame the page timed.
+function printProfile(profile, bench, long) {
+  const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
+  const name = (n) => n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`;
+  const within = (id, fn) => {
+    for (let at = id; at !== undefined; at = parent.get(at)) if (nodes.get(at).callFrame.functionName === fn) return true;
+    return false;
+  };
+  let t = profile.startTime;
+  const samples = profile.samples.map((id, i) => { t += profile.timeDeltas[i]; return { id, t, inFrame: within(id, 'depthrunBenchFrame'), inMain: within(id, 'callMain') }; });
+  let longestRun = null;
+  for (let i = 0; i < samples.length;) {
+    if (!samples[i].inFrame) { i++; continue; }
+    let j = i;
+    while (j + 1 < samples.length && samples[j + 1].inFrame) j++;
+    const span = samples[j].t - samples[i].t;
+    if (!longestRun || span > longestRun.span) longestRun = { start: samples[i].t, span };
+    i = j + 1;
+  }
+  const longestFrame = bench.frames.reduce((a, b) => (b.ms > a.ms ? b : a), bench.frames[0]);
+  const offset = longestRun.start / 1000 - longestFrame.start; // profile ms minus page ms
+  const windows = [{ what: 'main()', test: (s) => s.inMain }];
+  for (const { index, frame } of long.slice(0, 40)) {
+    windows.push({ what: `frame #${index} (${frame.ms.toFixed(1)} ms)`,
+      test: (s) => s.inFrame && s.t / 1000 - offset >= frame.start - 0.5 && s.t / 1000 - offset <= frame.start + frame.ms + 0.5 });
+  }
+  for (const w of windows) {
+    const self = new Map();
+    let total = 0;
+    for (const s of samples.filter(w.test)) {
+      const n = nodes.get(s.id);
+      const up = parent.has(n.id) ? nodes.get(parent.get(n.id)) : null;
+      const up2 = up && parent.has(up.id) ? nodes.get(parent.get(up.id)) : null;
+      const key = `${name(n)} < ${up ? name(up) : ''} < ${up2 ? name(up2) : ''}`;
+      self.set(key, (self.get(key) ?? 0) + 1);
+      total++;
+    }
+    console.log(`${w.what}: ${total} samples`);
+    for (const [key, count] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 10)) {
+      console.log(`    ${(100 * count / Math.max(1, total)).toFixed(0).padStart(3)} %  ${key}`);
+    }
+  }
+}
