@@ -115,6 +115,30 @@ GameProbe MakeProbe() {
 // ends after its next frame, with the reason "moved", and its end saves the store as every end
 // does, before the page lets the other copy read it.
 extern "C" EMSCRIPTEN_KEEPALIVE void depthrun_hand_over() { g_handedOver = true; }
+
+// The game's phase now, for the page: it takes a new build over only at stage select.
+extern "C" EMSCRIPTEN_KEEPALIVE int depthrun_phase() {
+    GameController* gc = FindGameController();
+    return gc ? gc->Phase() : -1;
+}
+
+namespace {
+
+// After a frame: when the phase has just become stage select (that frame's end has saved the
+// store), tells the page, with the highest level unlocked (web/shell.html: a waiting new build
+// takes over here, and storage is asked to persist once a level is cleared).
+void TellPageAtStageSelect() {
+    static int lastPhase = -1;
+    GameController* gc = FindGameController();
+    const int phase = gc ? gc->Phase() : -1;
+    if (phase == GameController::STAGE_SELECT && lastPhase != phase) {
+        const std::string call = "Module.onStageSelect && Module.onStageSelect(" + std::to_string(gc->UnlockedLevel()) + ")";
+        emscripten_run_script(call.c_str());
+    }
+    lastPhase = phase;
+}
+
+}  // namespace
 #endif
 
 std::unique_ptr<Backend> GameApp::MakeWindow() const {
@@ -322,6 +346,9 @@ void GameApp::AddFrameHooks(Session& session) const {
 bool GameApp::RunFrame() {
     FrameLoop& loop = *session_->loop;
     if (!loop.RunFrame()) return false;
+#ifdef __EMSCRIPTEN__
+    TellPageAtStageSelect();
+#endif
     if (g_interrupted) loop.RequestQuit("interrupted");
     if (g_handedOver) loop.RequestQuit("moved");
     // Game time stands still while an ad is open; so that no standstill holds a run for ever,
