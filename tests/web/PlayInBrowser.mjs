@@ -357,33 +357,64 @@ async function pausesAndSavesWhenHidden(browser, trace) {
 }
 
 // A second build (a changed page, so a new hash) at the same address. The start after it
-// plays the cached build, which asks for a new one at once; the new worker fetches only the
+// plays the cached build, which looks for a new one at once; the new worker fetches only the
 // changed page and waits. At stage select, with the progress saved, it takes over: the page
 // reloads by itself into the new build, with the progress kept in IndexedDB, and the new cache
 // replaces the old one.
-async function takesANewBuild(browser, trace, second, server) {
-  const fetched = [];
-  server.on('request', (request, response) => {
-    response.on('finish', () => { if (response.statusCode === 200) fetched.push(new URL(request.url, 'http://x').pathname); });
+//
+// This runs in a browser of its own, drawing at 1x: Chromium drawing the game in software at
+// 3x (as the rest of the test does) starves its service worker jobs, and one update that
+// waits holds up every later one, which a phone drawing with its GPU does not do.
+async function takesANewBuild(site) {
+  const browser = await Browser.launch({ ...PHONE, deviceScaleFactor: 1 });
+  const trace = new PageTrace(browser);
+  let server = await serve(site);
+  const port = server.address().port;
+  const second = makeSecondBuild(site, {
+    'index.html': (bytes) => Buffer.from(bytes.toString('utf8').replace('</html>', '<!-- the second build -->\n</html>')),
   });
+  // Each new document starts a new trace.
   let loads = 0;
   browser.on('Page.frameNavigated', ({ frame }) => {
     if (frame.parentId) return;
     loads += 1;
     trace.restart();
   });
-  await browser.reload();
-  await browser.waitFor(() => loads >= 2, { timeoutMs: 30000, what: 'the page to reload itself into the new build' });
-  await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
-  assert.ok(await browser.evaluate(`document.documentElement.outerHTML.includes('the second build')`),
-    'the reload plays the new build');
-  assert.equal(trace.find({ ev: 'level' })?.level, 2, 'the new build goes on at level 2');
-  const caches = await cacheContents(browser);
-  assert.deepEqual(Object.keys(caches), [`depthrun-${second.build}`], 'the new build\'s cache replaces the old one');
-  assert.deepEqual([...new Set(fetched)].sort(), ['/', '/index.html', '/sw.js'],
-    'the new build fetched only its changed page and its worker');
-  assert.equal(loads, 2, 'one reload into the new build, no more');
-  await shot(browser, '7-new-build');
+  try {
+    assert.notEqual(second.build, siteFiles(site).build, 'a changed page makes a new build');
+    // The bot clears level 1 on the first build; the page then starts again at level 2.
+    await browser.goto(`http://127.0.0.1:${port}/?trace&autoplay`);
+    await trace.waitFor({ ev: 'level', level: 2 }, 60000);
+    await browser.waitFor(async () => (await cacheNames(browser)).length === 1, { timeoutMs: 10000, what: 'the worker\'s cache' });
+    await browser.goto(`http://127.0.0.1:${port}/?trace`);
+    await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
+    assert.equal(trace.find({ ev: 'level' })?.level, 2, 'the first build goes on at level 2');
+    await stopServing(server);
+    server = await serve(second.dir, { port });
+    const fetched = [];
+    server.on('request', (request, response) => {
+      response.on('finish', () => { if (response.statusCode === 200) fetched.push(new URL(request.url, 'http://x').pathname); });
+    });
+    loads = 0;
+    await browser.reload();
+    await browser.waitFor(() => loads >= 2, { timeoutMs: 30000, what: 'the page to reload itself into the new build' });
+    await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
+    assert.ok(await browser.evaluate(`document.documentElement.outerHTML.includes('the second build')`),
+      'the reload plays the new build');
+    assert.equal(trace.find({ ev: 'level' })?.level, 2, 'the new build goes on at level 2');
+    assert.deepEqual(await cacheNames(browser), [`depthrun-${second.build}`], 'the new build\'s cache replaces the old one');
+    assert.deepEqual([...new Set(fetched)].sort(), ['/', '/sw.js'], 'the new build fetched only its changed page and its worker');
+    assert.equal(loads, 2, 'one reload into the new build, no more');
+    assert.deepEqual(trace.errors(), [], 'the new build logged no error');
+  } finally {
+    await browser.close();
+    await stopServing(server);
+    second.remove();
+  }
+}
+
+async function cacheNames(browser) {
+  return browser.evaluate('caches.keys()');
 }
 
 async function keepsProgressAfterAReload(browser, trace) {
@@ -420,7 +451,6 @@ async function main() {
   const browser = await Browser.launch(PHONE);
   const trace = new PageTrace(browser);
   const address = `http://127.0.0.1:${port}`;
-  let second = null;
   try {
     await browser.goto(`${address}/?trace&seed=11`);
     await startsFresh(browser, trace);
@@ -433,19 +463,13 @@ async function main() {
     await pausesAndSavesWhenHidden(browser, trace);
     server = await serve(site, { port });
     await keepsProgressAfterAReload(browser, trace);
-    second = makeSecondBuild(site, {
-      'index.html': (bytes) => Buffer.from(bytes.toString('utf8').replace('</html>', '<!-- the second build -->\n</html>')),
-    });
-    assert.notEqual(second.build, build, 'a changed page makes a new build');
-    await stopServing(server);
-    server = await serve(second.dir, { port });
-    await takesANewBuild(browser, trace, second, server);
     assert.deepEqual(trace.errors(), [], 'the game logged no error');
     const crashes = browser.consoleLines.filter((l) => l.startsWith('exception:'));
     assert.deepEqual(crashes, [], 'the page threw nothing');
     await followsTheBrowsersLanguage(address, englishHelp);
+    await takesANewBuild(site);
     console.log(`browser: installable, level 1 played offline by touch, paused and saved when hidden, ` +
-      `kept across a reload (screenshots in ${SHOTS})`);
+      `kept across a reload, a new build taken at stage select (screenshots in ${SHOTS})`);
   } catch (error) {
     console.error(`browser test failed: ${error.message}`);
     console.error('last console lines:\n  ' + browser.consoleLines.slice(-15).join('\n  '));
@@ -453,7 +477,6 @@ async function main() {
   } finally {
     await browser.close();
     if (server) await stopServing(server);
-    if (second) second.remove();
   }
 }
 
