@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "app/AutoPlayer.h"
 #include "app/ScriptRunner.h"
@@ -41,6 +42,7 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/MasterDataError.h"
 #include "game/stage/StageTablesCheck.h"
+#include "game/ui/UiController.h"
 #include "sdk/ads/MainThreadDispatcher.h"
 #include "sdk/ads/MobileAds.h"
 #include "sdk/analytics/AnalyticsService.h"
@@ -116,7 +118,7 @@ GameProbe MakeProbe() {
 // does, before the page lets the other copy read it.
 extern "C" EMSCRIPTEN_KEEPALIVE void depthrun_hand_over() { g_handedOver = true; }
 
-// The game's phase now, for the page: it takes a new build over only at stage select.
+// The game's phase now, for the page: its loading screen goes once the game is past its entry.
 extern "C" EMSCRIPTEN_KEEPALIVE int depthrun_phase() {
     GameController* gc = FindGameController();
     return gc ? gc->Phase() : -1;
@@ -124,18 +126,45 @@ extern "C" EMSCRIPTEN_KEEPALIVE int depthrun_phase() {
 
 namespace {
 
-// After a frame: when the phase has just become stage select (that frame's end has saved the
-// store), tells the page, with the highest level unlocked (web/shell.html: a waiting new build
-// takes over here, and storage is asked to persist once a level is cleared).
-void TellPageAtStageSelect() {
-    static int lastPhase = -1;
+// Whether one of the game's windows (the help, the settings, the ending, a message) is open or
+// the transition panel is wiping.
+bool WindowOrWipeShown() {
+    Scene* scene = SceneManager::Instance().ActiveScene();
+    GameObject* object = scene ? scene->Find("UiController") : nullptr;
+    UiController* ui = object ? object->GetComponent<UiController>() : nullptr;
+    if (!ui) return false;
+    for (GameObject* window : {ui->helpWindow, ui->continueWindow, ui->messageWindow, ui->endingWindow, ui->settingsWindow}) {
+        if (window && window->activeSelf()) return true;
+    }
+    return !ui->IsTransitionPanelIdel();
+}
+
+// At stage select with no window open and no wipe: nothing is under way that a reload would
+// cut short.
+bool AtQuietStageSelect() {
     GameController* gc = FindGameController();
-    const int phase = gc ? gc->Phase() : -1;
-    if (phase == GameController::STAGE_SELECT && lastPhase != phase) {
-        const std::string call = "Module.onStageSelect && Module.onStageSelect(" + std::to_string(gc->UnlockedLevel()) + ")";
+    return gc && gc->Phase() == GameController::STAGE_SELECT && !WindowOrWipeShown();
+}
+
+}  // namespace
+
+// For the page, before it reloads into a new build (web/shell.html).
+extern "C" EMSCRIPTEN_KEEPALIVE int depthrun_at_quiet_stage_select() { return AtQuietStageSelect() ? 1 : 0; }
+
+namespace {
+
+// After a frame: when the game has just come to a quiet stage select (that frame's end has
+// saved the store), tells the page, with the highest level unlocked (web/shell.html: a waiting
+// new build takes over here, and storage is asked to persist once a level is cleared).
+void TellPageAtStageSelect() {
+    static bool wasQuiet = false;
+    const bool quiet = AtQuietStageSelect();
+    if (quiet && !wasQuiet) {
+        const int unlocked = FindGameController()->UnlockedLevel();
+        const std::string call = "Module.onStageSelect && Module.onStageSelect(" + std::to_string(unlocked) + ")";
         emscripten_run_script(call.c_str());
     }
-    lastPhase = phase;
+    wasQuiet = quiet;
 }
 
 }  // namespace

@@ -12,9 +12,6 @@ const FILES = { "./": "" };
 
 const PREFIX = "depthrun-";
 const CACHE = PREFIX + BUILD;
-// What the page fetched itself on its first visit, before there was a worker: it keeps copies
-// here, and this worker takes them instead of fetching the files a second time.
-const HANDED_OVER = PREFIX + "page";
 const HASH_HEADER = "X-Depthrun-Hash";
 
 // The first 16 hex digits of the SHA-256 of a body, as ./dev names a file's content.
@@ -31,7 +28,8 @@ function keptCopy(body, type, hash) {
 }
 
 // A copy of `file` with this content that a cache of this site already holds: an older
-// build's (marked with its hash) or the page's hand-over (checked against the hash).
+// build's (marked with its hash), or what the page fetched itself on a first visit, before
+// there was a worker, and kept in "depthrun-page" (checked against the hash).
 async function alreadyHeld(file, hash) {
   for (const name of await caches.keys()) {
     if (!name.startsWith(PREFIX) || name === CACHE) continue;
