@@ -49,10 +49,6 @@ function fileStats(path) {
   return stats && stats.isFile() ? stats : null;
 }
 
-function fileSize(path) {
-  return fileStats(path)?.size ?? null;
-}
-
 // A validator of the bytes sent: the file's size and time, and whether they are the gzip.
 function entityTag(stats, gzipped) {
   return `"${stats.size.toString(36)}-${Math.floor(stats.mtimeMs).toString(36)}${gzipped ? "-gz" : ""}"`;
@@ -68,14 +64,14 @@ function handle(root, request, response) {
     return;
   }
   const file = fileFor(root, request.url ?? "/");
-  const size = file ? fileSize(file) : null;
-  if (size === null) {
+  const plain = file ? fileStats(file) : null;
+  if (!plain) {
     response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
     return;
   }
   const gzipped = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "") ? fileStats(file + ".gz") : null;
   const sent = gzipped ? file + ".gz" : file;
-  const stats = gzipped ?? fileStats(file);
+  const stats = gzipped ?? plain;
   const tag = entityTag(stats, !!gzipped);
   const headers = {
     "Cache-Control": "no-cache",
@@ -127,7 +123,7 @@ function parseArguments(argv) {
 
 async function main() {
   const { root, host, port } = parseArguments(process.argv.slice(2));
-  if (fileSize(join(root, "index.html")) === null) throw new Error(`${root} holds no index.html: build it with ./dev web`);
+  if (!fileStats(join(root, "index.html"))) throw new Error(`${root} holds no index.html: build it with ./dev web`);
   const server = await serve(root, { host, port });
   const listening = server.address().port;
   const hosts = host === "0.0.0.0" ? ["127.0.0.1", ...localAddresses()] : [host];
