@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "app/AutoPlayer.h"
 #include "app/ScriptRunner.h"
@@ -42,6 +43,7 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/MasterDataError.h"
 #include "game/stage/StageTablesCheck.h"
+#include "game/ui/UiController.h"
 #include "sdk/ads/MainThreadDispatcher.h"
 #include "sdk/ads/MobileAds.h"
 #include "sdk/analytics/AnalyticsService.h"
@@ -116,6 +118,57 @@ GameProbe MakeProbe() {
 // ends after its next frame, with the reason "moved", and its end saves the store as every end
 // does, before the page lets the other copy read it.
 extern "C" EMSCRIPTEN_KEEPALIVE void depthrun_hand_over() { g_handedOver = true; }
+
+// The game's phase now, for the page: its loading screen goes once the game is past its entry.
+extern "C" EMSCRIPTEN_KEEPALIVE int depthrun_phase() {
+    GameController* gc = FindGameController();
+    return gc ? gc->Phase() : -1;
+}
+
+namespace {
+
+// Whether one of the game's windows (the help, the settings, the ending, a message) is open or
+// the transition panel is wiping.
+bool WindowOrWipeShown() {
+    Scene* scene = SceneManager::Instance().ActiveScene();
+    GameObject* object = scene ? scene->Find("UiController") : nullptr;
+    UiController* ui = object ? object->GetComponent<UiController>() : nullptr;
+    if (!ui) return false;
+    for (GameObject* window : {ui->helpWindow, ui->continueWindow, ui->messageWindow, ui->endingWindow, ui->settingsWindow}) {
+        if (window && window->activeSelf()) return true;
+    }
+    return !ui->IsTransitionPanelIdel();
+}
+
+// At stage select with no window open and no wipe: nothing is under way that a reload would
+// cut short.
+bool AtQuietStageSelect() {
+    GameController* gc = FindGameController();
+    return gc && gc->Phase() == GameController::STAGE_SELECT && !WindowOrWipeShown();
+}
+
+}  // namespace
+
+// For the page, before it reloads into a new build (web/shell.html).
+extern "C" EMSCRIPTEN_KEEPALIVE int depthrun_at_quiet_stage_select() { return AtQuietStageSelect() ? 1 : 0; }
+
+namespace {
+
+// After a frame: when the game has just come to a quiet stage select (that frame's end has
+// saved the store), tells the page, with the highest level unlocked (web/shell.html: a waiting
+// new build takes over here, and storage is asked to persist once a level is cleared).
+void TellPageAtStageSelect() {
+    static bool wasQuiet = false;
+    const bool quiet = AtQuietStageSelect();
+    if (quiet && !wasQuiet) {
+        const int unlocked = FindGameController()->UnlockedLevel();
+        const std::string call = "Module.onStageSelect && Module.onStageSelect(" + std::to_string(unlocked) + ")";
+        emscripten_run_script(call.c_str());
+    }
+    wasQuiet = quiet;
+}
+
+}  // namespace
 #endif
 
 std::unique_ptr<Backend> GameApp::MakeWindow() const {
@@ -324,6 +377,9 @@ void GameApp::AddFrameHooks(Session& session) const {
 bool GameApp::RunFrame() {
     FrameLoop& loop = *session_->loop;
     if (!loop.RunFrame()) return false;
+#ifdef __EMSCRIPTEN__
+    TellPageAtStageSelect();
+#endif
     if (g_interrupted) loop.RequestQuit("interrupted");
     if (g_handedOver) loop.RequestQuit("moved");
     // Game time stands still while an ad is open; so that no standstill holds a run for ever,

@@ -4,10 +4,13 @@
     make-icons.py SPRITE_FILE FRAME MANIFEST OUT_DIR
 
 Reads one frame of a .sprite file (the text format of engine/render/SpriteSheet.h) and, for
-every icon the web app manifest lists, writes a PNG of that size into OUT_DIR: the frame on
-the manifest's background_color, scaled by whole pixels and centred. An icon for "any" use
-fills 80 % of the icon's height; a "maskable" one keeps the frame inside the central circle
-of 40 % radius that every launcher's mask leaves whole. Only the standard library is used.
+every icon the web app manifest lists, writes a PNG of that size into OUT_DIR, and iOS's
+180-pixel apple-touch-icon.png beside them: the frame, scaled by whole pixels and centred, on
+a disc of the manifest's background_color inside a light ring, so that the icon stands out on
+a dark wallpaper (the ring) as on a light one (the disc). An icon for "any" use is that disc
+on a clear ground; a "maskable" one (and iOS's, which the system rounds) fills the square
+with the background and keeps ring and frame inside the central circle of 40 % radius that
+every launcher's mask leaves whole. Only the standard library is used.
 """
 import json
 import math
@@ -63,8 +66,52 @@ def read_frame(path, name):
     return [[palette[c] for c in r.ljust(width, ".")] for r in rows]
 
 
-def draw(frame, size, scale, background):
-    """An icon of size x size pixels: the frame scaled by `scale`, centred on the background."""
+RING = (0x9d, 0xb0, 0xff, 255)  # the light edge of the game's buttons
+CLEAR = (0, 0, 0, 0)
+APPLE_TOUCH_ICON = ("apple-touch-icon.png", 180)
+
+# The ring's inner and outer radius and the ground outside it, as fractions of the size.
+SHAPES = {
+    "any": (0.425, 0.48, CLEAR),
+    "maskable": (0.335, 0.385, None),  # None: the background fills the square
+}
+
+
+def blend(top, bottom, cover):
+    """`top` over `bottom`, covering `cover` (0 to 1) of the pixel."""
+    if cover <= 0:
+        return bottom
+    if cover >= 1:
+        return top
+    alpha = top[3] * cover + bottom[3] * (1 - cover)
+    if alpha == 0:
+        return CLEAR
+    mix = [(top[i] * top[3] * cover + bottom[i] * bottom[3] * (1 - cover)) / alpha for i in range(3)]
+    return tuple(round(v) for v in mix) + (round(alpha),)
+
+
+def coverage(x, y, size, inner, outer):
+    """How much of pixel (x, y) lies inside the disc of radius `outer`, and how much of that
+    inside the ring (beyond `inner`), sampled 4 x 4 near the edges."""
+    centre = size / 2
+    r = math.hypot(x + 0.5 - centre, y + 0.5 - centre)
+    if abs(r - inner) > 1 and abs(r - outer) > 1:
+        return (1.0 if r <= outer else 0.0), (1.0 if inner < r <= outer else 0.0)
+    disc = ring = 0
+    for sy in range(4):
+        for sx in range(4):
+            rs = math.hypot(x + (sx + 0.5) / 4 - centre, y + (sy + 0.5) / 4 - centre)
+            disc += rs <= outer
+            ring += inner < rs <= outer
+    return disc / 16, ring / 16
+
+
+def draw(frame, size, scale, background, purpose):
+    """An icon of size x size pixels: the ring and its disc, the frame scaled by `scale` and
+    centred on them."""
+    inner, outer, ground = SHAPES[purpose]
+    ground = background if ground is None else ground
+    inner, outer = inner * size, outer * size
     fh, fw = len(frame), len(frame[0])
     left = (size - fw * scale) // 2
     top = (size - fh * scale) // 2
@@ -75,7 +122,12 @@ def draw(frame, size, scale, background):
         for x in range(size):
             fx = (x - left) // scale if x >= left else -1
             texel = frame[fy][fx] if 0 <= fy < fh and 0 <= fx < fw else None
-            row += bytes(texel if texel else background)
+            if texel:
+                row += bytes(texel)
+                continue
+            disc, ring = coverage(x, y, size, inner, outer)
+            pixel = blend(background, ground, disc)
+            row += bytes(blend(RING, pixel, ring / disc if disc else 0))
         rows.append(bytes(row))
     return rows
 
@@ -90,11 +142,16 @@ def png(rows, size):
 
 
 def scale_for(frame, size, purpose):
+    """The largest whole scale that keeps the frame's corners inside the ring."""
     fh, fw = len(frame), len(frame[0])
-    if purpose == "maskable":
-        # The frame's corners stay inside the circle of radius 0.4 * size.
-        return max(1, int(0.4 * size / math.hypot(fw / 2, fh / 2)))
-    return max(1, int(0.8 * size / max(fw, fh)))
+    inner = SHAPES[purpose][0] * size - max(1, size // 64)  # a little dark space inside the ring
+    return max(1, int(inner / math.hypot(fw / 2, fh / 2)))
+
+
+def write_icon(frame, name, size, purpose, background, out_dir):
+    rows = draw(frame, size, scale_for(frame, size, purpose), background, purpose)
+    with open(os.path.join(out_dir, name), "wb") as f:
+        f.write(png(rows, size))
 
 
 def main(argv):
@@ -109,10 +166,8 @@ def main(argv):
         width, height = (int(v) for v in icon["sizes"].split("x"))
         if width != height:
             raise ValueError(f"icon {icon['src']} is not square")
-        purpose = icon.get("purpose", "any")
-        rows = draw(frame, width, scale_for(frame, width, purpose), background)
-        with open(os.path.join(out_dir, icon["src"]), "wb") as f:
-            f.write(png(rows, width))
+        write_icon(frame, icon["src"], width, icon.get("purpose", "any"), background, out_dir)
+    write_icon(frame, APPLE_TOUCH_ICON[0], APPLE_TOUCH_ICON[1], "maskable", background, out_dir)
 
 
 if __name__ == "__main__":

@@ -3,16 +3,21 @@
 //   node web/serve.mjs SITE_DIR [--host ADDR] [--port N]
 //
 // Files are sent gzip-compressed to browsers that accept it (the build leaves a .gz beside each
-// file), never cached, and only from inside SITE_DIR.
+// file), and only from inside SITE_DIR. The browser may keep them but asks again each time
+// (Cache-Control: no-cache) with the file's ETag, and an unchanged file is answered with a bare
+// 304: so the page's files sit in the HTTP cache, where the service worker finds them, and a
+// new build is still seen at once.
 import { createServer } from "node:http";
 import { statSync, createReadStream } from "node:fs";
 import { networkInterfaces } from "node:os";
-import { extname, join, normalize, resolve, sep } from "node:path";
+import { basename, extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
@@ -32,10 +37,25 @@ export function fileFor(root, urlPath) {
   return file.startsWith(resolve(root) + sep) ? file : null;
 }
 
-// The size of the file at `path`, or null when there is no such file.
-function fileSize(path) {
+// The content type of a file: the web app manifest has its own.
+export function typeFor(file) {
+  if (basename(file) === "manifest.json") return "application/manifest+json";
+  return TYPES[extname(file)] ?? "application/octet-stream";
+}
+
+// The stats of the file at `path`, or null when there is no such file.
+function fileStats(path) {
   const stats = statSync(path, { throwIfNoEntry: false });
-  return stats && stats.isFile() ? stats.size : null;
+  return stats && stats.isFile() ? stats : null;
+}
+
+// A validator of the bytes sent: the file's size and time, and whether they are the gzip.
+function entityTag(stats, gzipped) {
+  return `"${stats.size.toString(36)}-${Math.floor(stats.mtimeMs).toString(36)}${gzipped ? "-gz" : ""}"`;
+}
+
+function matches(ifNoneMatch, tag) {
+  return !!ifNoneMatch && (ifNoneMatch.trim() === "*" || ifNoneMatch.split(",").some((t) => t.trim() === tag));
 }
 
 function handle(root, request, response) {
@@ -44,21 +64,28 @@ function handle(root, request, response) {
     return;
   }
   const file = fileFor(root, request.url ?? "/");
-  const size = file ? fileSize(file) : null;
-  if (size === null) {
+  const plain = file ? fileStats(file) : null;
+  if (!plain) {
     response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
     return;
   }
-  const gzippedSize = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "") ? fileSize(file + ".gz") : null;
-  const useGzip = gzippedSize !== null;
-  const sent = useGzip ? file + ".gz" : file;
+  const gzipped = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "") ? fileStats(file + ".gz") : null;
+  const sent = gzipped ? file + ".gz" : file;
+  const stats = gzipped ?? plain;
+  const tag = entityTag(stats, !!gzipped);
   const headers = {
-    "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
-    "Content-Length": useGzip ? gzippedSize : size,
     "Cache-Control": "no-cache",
+    ETag: tag,
+    "Last-Modified": stats.mtime.toUTCString(),
     Vary: "Accept-Encoding",
   };
-  if (useGzip) headers["Content-Encoding"] = "gzip";
+  if (matches(request.headers["if-none-match"], tag)) {
+    response.writeHead(304, headers).end();
+    return;
+  }
+  headers["Content-Type"] = typeFor(file);
+  headers["Content-Length"] = stats.size;
+  if (gzipped) headers["Content-Encoding"] = "gzip";
   response.writeHead(200, headers);
   if (request.method === "HEAD") response.end();
   else createReadStream(sent).pipe(response);
@@ -96,7 +123,7 @@ function parseArguments(argv) {
 
 async function main() {
   const { root, host, port } = parseArguments(process.argv.slice(2));
-  if (fileSize(join(root, "index.html")) === null) throw new Error(`${root} holds no index.html: build it with ./dev web`);
+  if (!fileStats(join(root, "index.html"))) throw new Error(`${root} holds no index.html: build it with ./dev web`);
   const server = await serve(root, { host, port });
   const listening = server.address().port;
   const hosts = host === "0.0.0.0" ? ["127.0.0.1", ...localAddresses()] : [host];

@@ -285,6 +285,7 @@ export class Browser extends Page {
   #nextId = 1;
   #calls = new Map(); // id → { method, resolve, reject, timer }
   #sessions = new Map(); // session id → the page's event emitter
+  #browserEvents = new EventEmitter(); // the events of the browser's own session
   #stderrTail = '';
   #exit = null; // { code, signal } once the process has ended
   #exited; // resolves once the process has ended
@@ -337,6 +338,30 @@ export class Browser extends Page {
     this.#sessions.set(sessionId, events);
   }
 
+  // callback(params) for each protocol event of the browser itself, outside any page.
+  onBrowserEvent(method, callback) {
+    this.#browserEvents.on(method, callback);
+  }
+
+  // Attaches to every service worker from the moment it starts: each waits until
+  // onWorker({ url, send, on }) has resolved (say, once its network is throttled like the
+  // page's), then runs. Other new targets run at once.
+  async watchServiceWorkers(onWorker) {
+    this.onBrowserEvent('Target.attachedToTarget', async ({ sessionId, targetInfo, waitingForDebugger }) => {
+      const events = new EventEmitter();
+      this.attachSession(sessionId, events);
+      const worker = {
+        url: targetInfo.url,
+        send: (method, params = {}) => this.call(method, params, sessionId, CALL_TIMEOUT_MS),
+        on: (method, callback) => events.on(method, callback),
+      };
+      if (targetInfo.type === 'service_worker') await onWorker(worker).catch(() => {});
+      if (waitingForDebugger) await worker.send('Runtime.runIfWaitingForDebugger').catch(() => {});
+    });
+    await this.call('Target.setAutoAttach', { autoAttach: true, waitForDebuggerOnStart: true, flatten: true },
+      undefined, CALL_TIMEOUT_MS);
+  }
+
   async close() {
     this.#closing ??= this.#shutDown();
     return this.#closing;
@@ -372,6 +397,8 @@ export class Browser extends Page {
       else call.resolve(message.result);
     } else if (message.sessionId) {
       this.#sessions.get(message.sessionId)?.emit(message.method, message.params);
+    } else if (message.method) {
+      this.#browserEvents.emit(message.method, message.params);
     }
   }
 

@@ -13,9 +13,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { Browser } from './Browser.mjs';
-import os from 'node:os';
-import zlib from 'node:zlib';
 import { decodePng, distinctColours } from './Png.mjs';
+import { makeSecondBuild, siteFiles } from './SecondBuild.mjs';
 import { serve } from '../../web/serve.mjs';
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3 };
@@ -223,16 +222,38 @@ async function isAnInstallableApp(browser, site) {
   const manifest = JSON.parse(data);
   assert.equal(new URL(url).pathname, '/manifest.json');
   for (const [key, value] of Object.entries({ name: 'Depth Run', short_name: 'Depth Run', start_url: './',
-    display: 'fullscreen', orientation: 'portrait', background_color: '#0b1024', theme_color: '#0b1024' })) {
+    display: 'fullscreen', orientation: 'portrait', background_color: '#0b1024', theme_color: '#0b1024', lang: 'en' })) {
     assert.equal(manifest[key], value, `the manifest's ${key}`);
   }
+  assert.deepEqual(manifest.categories, ['games'], 'the manifest files the app under games');
+  const narrow = manifest.screenshots.filter((shot) => shot.form_factor === 'narrow');
+  assert.equal(narrow.length, 1, 'the manifest has one screenshot for phones');
+  const screenshot = decodePng(fs.readFileSync(path.join(site, narrow[0].src)));
+  assert.equal(`${screenshot.width}x${screenshot.height}`, narrow[0].sizes, 'the screenshot has the size the manifest says');
+  assert.ok(screenshot.height > screenshot.width && distinctColours(screenshot, 7) >= 8, 'the screenshot is an upright picture of the game');
+  assert.ok(narrow[0].label, 'the screenshot says what it shows');
   const icons = manifest.icons.map((i) => `${i.sizes} ${i.purpose}`).sort();
   assert.deepEqual(icons, ['192x192 any', '192x192 maskable', '512x512 any', '512x512 maskable']);
+  const head = await browser.evaluate(`[document.querySelector('link[rel=apple-touch-icon]')?.getAttribute('href'),
+    document.querySelector('meta[name=description]')?.content]`);
+  assert.ok(head[1] && head[1].length > 40, 'the page describes the game for search and link previews');
   const background = [0x0b, 0x10, 0x24, 255];
-  for (const icon of manifest.icons) {
+  const appleIcon = { src: head[0], sizes: '180x180', purpose: 'maskable' }; // iOS rounds its corners itself
+  for (const icon of [...manifest.icons, appleIcon]) {
     const image = decodePng(fs.readFileSync(path.join(site, icon.src)));
     assert.equal(`${image.width}x${image.height}`, icon.sizes, `${icon.src} has its size`);
     assert.ok(distinctColours(image, 5) >= 5, `${icon.src} shows the character`);
+    // The icon stands out on a dark wallpaper by its light ring and on a light one by its dark
+    // disc: from its left edge to a quarter of its width, the middle row crosses both.
+    const row = image.height >> 1;
+    const lumas = [];
+    for (let x = 0; x < image.width >> 2; ++x) {
+      const at = (row * image.width + x) * 4;
+      const [r, g, b, a] = image.rgba.subarray(at, at + 4);
+      if (a === 255) lumas.push(0.3 * r + 0.6 * g + 0.1 * b);
+    }
+    assert.ok(Math.max(...lumas) > 150, `${icon.src}: a light ring`);
+    assert.ok(Math.min(...lumas) < 40, `${icon.src}: a dark disc`);
     // A maskable icon keeps the character inside the middle circle of 40 % radius: the ring
     // outside it, which a launcher may cut away, is all background.
     const outside = [];
@@ -247,19 +268,22 @@ async function isAnInstallableApp(browser, site) {
     if (icon.purpose === 'maskable') assert.deepEqual(outside, [], `${icon.src}: nothing outside the safe zone`);
     else assert.ok(outside.length > 0, `${icon.src}: the character fills the icon`);
   }
+  const { build, files } = siteFiles(site);
+  // The worker takes over at once on a first visit; its cache may still be filling a moment.
+  const wanted = JSON.stringify([`depthrun-${build}`]);
+  await browser.waitFor(async () => JSON.stringify(Object.keys(await cacheContents(browser))) === wanted,
+    { timeoutMs: 10000, what: 'one cache, named by the build' });
   const cached = await cacheContents(browser);
-  const build = fs.readFileSync(path.join(site, 'sw.js'), 'utf8').match(/^const BUILD = "([0-9a-f]{16})";/m);
-  assert.ok(build, 'the build wrote its hash into sw.js');
-  assert.deepEqual(Object.keys(cached), [`depthrun-${build[1]}`], 'one cache, named by the build');
-  const siteFiles = fs.readdirSync(site).filter((f) => !f.endsWith('.gz') && f !== 'sw.js');
-  assert.deepEqual(Object.keys(cached[`depthrun-${build[1]}`]).sort(), ['/', ...siteFiles.map((f) => `/${f}`)].sort(),
+  const kept = fs.readdirSync(site).filter((f) => !f.endsWith('.gz') && f !== 'sw.js' && !f.startsWith('screenshot-'));
+  assert.deepEqual(Object.keys(files).sort(), ['./', ...kept].sort(), 'the worker\'s list names the site\'s files');
+  assert.deepEqual(Object.keys(cached[`depthrun-${build}`]).sort(), ['/', ...kept.map((f) => `/${f}`)].sort(),
     'the cache holds the site\'s files and nothing else');
-  for (const [file, { size, encoding }] of Object.entries(cached[`depthrun-${build[1]}`])) {
+  for (const [file, { size, encoding }] of Object.entries(cached[`depthrun-${build}`])) {
     const onDisk = fs.statSync(path.join(site, file === '/' ? 'index.html' : file)).size;
     assert.equal(size, onDisk, `the cache holds ${file} unpacked`);
     assert.equal(encoding, null, `the cached ${file} claims no gzip`);
   }
-  return build[1];
+  return build;
 }
 
 // Every cache of the page's origin: name → { path → { size, encoding } }.
@@ -332,47 +356,65 @@ async function pausesAndSavesWhenHidden(browser, trace) {
   assert.equal(trace.events().slice(before).find((e) => e.ev === 'level'), undefined, 'still at level 2');
 }
 
-// A second build (a changed page, so a new hash) at the same address: the first start after it
-// still plays the cached build and fetches the new one; its cache replaces the old, and the
-// next start plays the new build with the progress kept in IndexedDB.
-function makeSecondBuild(site, oldBuild) {
-  const second = fs.mkdtempSync(path.join(os.tmpdir(), 'depth-run-second-build-'));
-  fs.cpSync(site, second, { recursive: true });
-  const newBuild = [...oldBuild].reverse().join('') === oldBuild ? 'f'.repeat(16) : [...oldBuild].reverse().join('');
-  const rewrite = (file, change) => {
-    const text = change(fs.readFileSync(path.join(second, file), 'utf8'));
-    fs.writeFileSync(path.join(second, file), text);
-    fs.writeFileSync(path.join(second, `${file}.gz`), zlib.gzipSync(text));
-  };
-  rewrite('index.html', (t) => t.replace('</html>', '<!-- the second build -->\n</html>'));
-  rewrite('sw.js', (t) => t.replace(`const BUILD = "${oldBuild}";`, `const BUILD = "${newBuild}";`));
-  return { dir: second, build: newBuild };
+// A second build (a changed page, so a new hash) at the same address. The start after it
+// plays the cached build, which looks for a new one at once; the new worker fetches only the
+// changed page and waits. At stage select, with the progress saved, it takes over: the page
+// reloads by itself into the new build, with the progress kept in IndexedDB, and the new cache
+// replaces the old one.
+//
+// This runs in a browser of its own, drawing at 1x: Chromium drawing the game in software at
+// 3x (as the rest of the test does) starves its service worker jobs, and one update that
+// waits holds up every later one, which a phone drawing with its GPU does not do.
+async function takesANewBuild(site) {
+  const browser = await Browser.launch({ ...PHONE, deviceScaleFactor: 1 });
+  const trace = new PageTrace(browser);
+  let server = await serve(site);
+  const port = server.address().port;
+  const second = makeSecondBuild(site, {
+    'index.html': (bytes) => Buffer.from(bytes.toString('utf8').replace('</html>', '<!-- the second build -->\n</html>')),
+  });
+  // Each new document starts a new trace.
+  let loads = 0;
+  browser.on('Page.frameNavigated', ({ frame }) => {
+    if (frame.parentId) return;
+    loads += 1;
+    trace.restart();
+  });
+  try {
+    assert.notEqual(second.build, siteFiles(site).build, 'a changed page makes a new build');
+    // The bot clears level 1 on the first build; the page then starts again at level 2.
+    await browser.goto(`http://127.0.0.1:${port}/?trace&autoplay`);
+    await trace.waitFor({ ev: 'level', level: 2 }, 60000);
+    await browser.waitFor(async () => (await cacheNames(browser)).length === 1, { timeoutMs: 10000, what: 'the worker\'s cache' });
+    await browser.goto(`http://127.0.0.1:${port}/?trace`);
+    await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
+    assert.equal(trace.find({ ev: 'level' })?.level, 2, 'the first build goes on at level 2');
+    await stopServing(server);
+    server = await serve(second.dir, { port });
+    const fetched = [];
+    server.on('request', (request, response) => {
+      response.on('finish', () => { if (response.statusCode === 200) fetched.push(new URL(request.url, 'http://x').pathname); });
+    });
+    loads = 0;
+    await browser.reload();
+    await browser.waitFor(() => loads >= 2, { timeoutMs: 30000, what: 'the page to reload itself into the new build' });
+    await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
+    assert.ok(await browser.evaluate(`document.documentElement.outerHTML.includes('the second build')`),
+      'the reload plays the new build');
+    assert.equal(trace.find({ ev: 'level' })?.level, 2, 'the new build goes on at level 2');
+    assert.deepEqual(await cacheNames(browser), [`depthrun-${second.build}`], 'the new build\'s cache replaces the old one');
+    assert.deepEqual([...new Set(fetched)].sort(), ['/', '/sw.js'], 'the new build fetched only its changed page and its worker');
+    assert.equal(loads, 2, 'one reload into the new build, no more');
+    assert.deepEqual(trace.errors(), [], 'the new build logged no error');
+  } finally {
+    await browser.close();
+    await stopServing(server);
+    second.remove();
+  }
 }
 
-async function takesANewBuild(browser, trace, second, address) {
-  trace.restart();
-  await browser.reload();
-  await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
-  // A phone's browser checks for a new sw.js when the page starts once the idle worker has
-  // stopped. Headless Chromium under DevTools keeps the worker running and did not check on a
-  // reload, so the test stops it and asks for the check, as the browser itself does.
-  await browser.send('ServiceWorker.enable');
-  const replaced = async () => JSON.stringify(Object.keys(await cacheContents(browser))) ===
-    JSON.stringify([`depthrun-${second.build}`]);
-  for (let attempt = 0; attempt < 5 && !(await replaced()); ++attempt) {
-    await browser.send('ServiceWorker.stopAllWorkers');
-    await sleep(500);
-    await browser.send('ServiceWorker.updateRegistration', { scopeURL: `${address}/` });
-    await browser.waitFor(replaced, { timeoutMs: 4000, what: 'the new cache' }).catch(() => {});
-  }
-  assert.ok(await replaced(), 'the new build\'s cache replaces the old one');
-  trace.restart();
-  await browser.reload();
-  await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
-  assert.ok(await browser.evaluate(`document.documentElement.outerHTML.includes('the second build')`),
-    'the next start plays the new build');
-  assert.equal(trace.find({ ev: 'level' })?.level, 2, 'the new build goes on at level 2');
-  await shot(browser, '7-new-build');
+async function cacheNames(browser) {
+  return browser.evaluate('caches.keys()');
 }
 
 async function keepsProgressAfterAReload(browser, trace) {
@@ -409,7 +451,6 @@ async function main() {
   const browser = await Browser.launch(PHONE);
   const trace = new PageTrace(browser);
   const address = `http://127.0.0.1:${port}`;
-  let second = null;
   try {
     await browser.goto(`${address}/?trace&seed=11`);
     await startsFresh(browser, trace);
@@ -422,18 +463,13 @@ async function main() {
     await pausesAndSavesWhenHidden(browser, trace);
     server = await serve(site, { port });
     await keepsProgressAfterAReload(browser, trace);
-    if (process.env.DEPTHRUN_WEB_NEW_BUILD) {
-      second = makeSecondBuild(site, build);
-      await stopServing(server);
-      server = await serve(second.dir, { port });
-      await takesANewBuild(browser, trace, second, address);
-    }
     assert.deepEqual(trace.errors(), [], 'the game logged no error');
     const crashes = browser.consoleLines.filter((l) => l.startsWith('exception:'));
     assert.deepEqual(crashes, [], 'the page threw nothing');
     await followsTheBrowsersLanguage(address, englishHelp);
+    await takesANewBuild(site);
     console.log(`browser: installable, level 1 played offline by touch, paused and saved when hidden, ` +
-      `kept across a reload (screenshots in ${SHOTS})`);
+      `kept across a reload, a new build taken at stage select (screenshots in ${SHOTS})`);
   } catch (error) {
     console.error(`browser test failed: ${error.message}`);
     console.error('last console lines:\n  ' + browser.consoleLines.slice(-15).join('\n  '));
@@ -441,7 +477,6 @@ async function main() {
   } finally {
     await browser.close();
     if (server) await stopServing(server);
-    if (second) fs.rmSync(second.dir, { recursive: true, force: true });
   }
 }
 
