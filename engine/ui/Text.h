@@ -12,8 +12,10 @@
 // glyphs and multiplies the outline's colour (a black outline stays black, fades alike).
 //
 // The text is laid out and rasterised again only when the string, the font size, the line
-// spacing, the wrap width, the outline, the fitting or the pixel scale changes; a colour
-// change costs nothing.
+// spacing, the wrap width, the outline, the fitting or the screen's pixel scale changes; a
+// colour change costs nothing. A label under a scale other than 1 (its own or a parent's: a
+// pop, a sway) is laid out as at scale 1 and its picture drawn scaled, so that an animated
+// scale costs no layout. `Prepare` lays out a string ahead of the frame that shows it.
 
 #include <cstdint>
 #include <string>
@@ -55,6 +57,15 @@ public:
     // The em size the lines are drawn with on the current screen, pixels (smaller than
     // fontSize x scale when the text was shrunk to fit).
     int fontPx();
+    // Lays out `next` now, with the current settings and screen, and keeps it beside the current
+    // lines: the frame in which `text` becomes `next` draws it without laying it out. Does
+    // nothing when `next` is what is drawn already or what was prepared last. True when it
+    // laid out.
+    bool Prepare(const std::string& next);
+    // Prepares the first label under `root` (itself included, active or not) whose current
+    // string is neither drawn nor prepared yet; true when there was one. Called once a frame,
+    // it readies a hidden window's labels one a frame before the window opens.
+    static bool PrepareOneUnder(GameObject& root);
 
 protected:
     void DrawGraphic(RenderDevice& device, const RectF& screenRect, float unitPx, Color tint) override;
@@ -75,13 +86,27 @@ private:
         std::uint64_t rasterizer = 0;
         bool operator==(const LayoutKey&) const = default;
     };
+    // The lines made from one key.
+    struct Layout {
+        std::vector<TextLine> lines;
+        int lineStepPx = 0;
+        int fontPx = 0;
+    };
+    LayoutKey KeyFor(const std::string& utf8, const RectF& screenRect, float unitPx) const;
     void Refresh(const RectF& screenRect, float unitPx);
-    void Rebuild(const LayoutKey& key);
+    static Layout Build(const LayoutKey& key);
+    // The rectangle (whole pixels) and pixel scale the label is laid out for: its own at scale 1.
+    void RestFrame(RectF& screenRect, float& unitPx) const;
     void RefreshForCurrentScreen();
+    // Draws the lines laid out for `laidIn`, mapped onto `drawnIn` (the same rectangle scaled).
+    void DrawLines(RenderDevice& device, const RectF& laidIn, const RectF& drawnIn, Color tint) const;
 
     LayoutKey key_;
     bool laidOut_ = false;
     std::vector<TextLine> lines_;
     int lineStepPx_ = 0;
     int fontPx_ = 0;
+    LayoutKey preparedKey_;
+    Layout prepared_;
+    bool hasPrepared_ = false;
 };
