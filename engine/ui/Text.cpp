@@ -68,7 +68,9 @@ void Text::Refresh(const RectF& screenRect, float unitPx) {
         layout = std::move(prepared_);
         hasPrepared_ = false;
     } else {
-        layout = Build(key);
+        layout = Plan(key);
+    }
+    while (RasterizeNext(key, layout)) {
     }
     lines_ = std::move(layout.lines);
     lineStepPx_ = layout.lineStepPx;
@@ -82,10 +84,12 @@ bool Text::Prepare(const std::string& next) {
     float unitPx = 0;
     RestFrame(rect, unitPx);
     LayoutKey key = KeyFor(next, rect, unitPx);
-    if ((laidOut_ && key == key_) || (hasPrepared_ && key == preparedKey_)) return false;
-    prepared_ = Build(key);
+    if (laidOut_ && key == key_) return false;
+    if (hasPrepared_ && key == preparedKey_) return RasterizeNext(preparedKey_, prepared_);
+    prepared_ = Plan(key);
     preparedKey_ = std::move(key);
     hasPrepared_ = true;
+    RasterizeNext(preparedKey_, prepared_);
     return true;
 }
 
@@ -97,7 +101,7 @@ bool Text::PrepareOneUnder(GameObject& root) {
     return false;
 }
 
-Text::Layout Text::Build(const LayoutKey& key) {
+Text::Layout Text::Plan(const LayoutKey& key) {
     Layout out;
     FontRasterizer* fonts = FontRasterizer::Get();
     if (!fonts) {
@@ -160,20 +164,28 @@ Text::Layout Text::Build(const LayoutKey& key) {
         }
     }
     out.fontPx = px;
-    const int pad = key.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.unitPx))) : 0;
     for (std::string& utf8 : lines) {
         TextLine line;
-        Image picture = utf8.empty() ? Image() : fonts->RasterizeLine(utf8, family, px);
-        line.widthPx = picture.width;
-        if (pad > 0 && picture.width > 0 && picture.height > 0) {
-            picture = FontRasterizer::WithOutline(picture, pad, key.outlineColor);
-            line.padPx = pad;
-        }
-        if (picture.width > 0 && picture.height > 0) line.texture = std::make_shared<Texture>(std::move(picture), "text");
         line.utf8 = std::move(utf8);
         out.lines.push_back(std::move(line));
     }
     return out;
+}
+
+bool Text::RasterizeNext(const LayoutKey& key, Layout& layout) {
+    if (layout.rasterized >= layout.lines.size()) return false;
+    TextLine& line = layout.lines[layout.rasterized++];
+    FontRasterizer* fonts = FontRasterizer::Get();
+    if (!fonts || line.utf8.empty()) return true;
+    Image picture = fonts->RasterizeLine(line.utf8, FontRasterizer::FamilyFor(key.text), layout.fontPx);
+    line.widthPx = picture.width;
+    const int pad = key.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.unitPx))) : 0;
+    if (pad > 0 && picture.width > 0 && picture.height > 0) {
+        picture = FontRasterizer::WithOutline(picture, pad, key.outlineColor);
+        line.padPx = pad;
+    }
+    if (picture.width > 0 && picture.height > 0) line.texture = std::make_shared<Texture>(std::move(picture), "text");
+    return true;
 }
 
 void Text::RestFrame(RectF& screenRect, float& unitPx) const {
@@ -210,7 +222,8 @@ int Text::fontPx() {
 void Text::DrawGraphic(RenderDevice& device, const RectF& screenRect, float unitPx, Color tint) {
     const float restPx = Canvas::ScaleFor({static_cast<float>(device.Width()), static_cast<float>(device.Height())});
     const float scale = restPx > 0 ? unitPx / restPx : 1.0f;
-    if (std::fabs(scale - 1.0f) < 1e-4f) {
+    // Exactly 1 when every scale above is: a sway passing through 1 keeps its scale-1 layout.
+    if (scale == 1.0f) {
         Refresh(screenRect, unitPx);
         DrawLines(device, screenRect, screenRect, tint);
         return;

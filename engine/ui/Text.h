@@ -57,14 +57,15 @@ public:
     // The em size the lines are drawn with on the current screen, pixels (smaller than
     // fontSize x scale when the text was shrunk to fit).
     int fontPx();
-    // Lays out `next` now, with the current settings and screen, and keeps it beside the current
-    // lines: the frame in which `text` becomes `next` draws it without laying it out. Does
-    // nothing when `next` is what is drawn already or what was prepared last. True when it
-    // laid out.
+    // Lays out `next` with the current settings and screen, a step at a time, and keeps it
+    // beside the current lines: the first call breaks the lines and rasterises the first, each
+    // further call one more line, and the frame in which `text` becomes `next` draws it with
+    // only the lines still missing left to rasterise. Does nothing when `next` is what is drawn
+    // already or is prepared in full. True when it did a step.
     bool Prepare(const std::string& next);
-    // Prepares the first label under `root` (itself included, active or not) whose current
-    // string is neither drawn nor prepared yet; true when there was one. Called once a frame,
-    // it readies a hidden window's labels one a frame before the window opens.
+    // Does one step of preparing the first label under `root` (itself included, active or not)
+    // whose current string is neither drawn nor prepared in full; true when there was one.
+    // Called once a frame, it readies a hidden window's labels a line a frame before it opens.
     static bool PrepareOneUnder(GameObject& root);
 
 protected:
@@ -86,15 +87,19 @@ private:
         std::uint64_t rasterizer = 0;
         bool operator==(const LayoutKey&) const = default;
     };
-    // The lines made from one key.
+    // The lines made from one key; the first `rasterized` of them have their pictures.
     struct Layout {
         std::vector<TextLine> lines;
         int lineStepPx = 0;
         int fontPx = 0;
+        std::size_t rasterized = 0;
     };
     LayoutKey KeyFor(const std::string& utf8, const RectF& screenRect, float unitPx) const;
     void Refresh(const RectF& screenRect, float unitPx);
-    static Layout Build(const LayoutKey& key);
+    // Where the lines of `key` break and at what size, no line rasterised yet.
+    static Layout Plan(const LayoutKey& key);
+    // Rasterises the first line of `layout` without its picture; false when none was left.
+    static bool RasterizeNext(const LayoutKey& key, Layout& layout);
     // The rectangle (whole pixels) and pixel scale the label is laid out for: its own at scale 1.
     void RestFrame(RectF& screenRect, float& unitPx) const;
     void RefreshForCurrentScreen();

@@ -120,11 +120,13 @@ bool UiController::_PrepareOne() {
         return counter && counter->Prepare(RecordText::DepthText(depth + 1, maxDepth));
     }
     if (phase == GameController::CLEAR && level < StageManager::Instance().GetMaxLevel()) {
-        // The next level's stage select.
+        // The next level's stage select: its score, record line and counter.
         if (score && score->Prepare("LEVEL:" + std::to_string(level + 1))) return true;
         auto* record = On<Text>(recordText);
         if (record && record->Prepare(RecordText::RecordLine(SaveManager::Instance().Record(level + 1)))) return true;
-        return counter && counter->Prepare(RecordText::DepthText(0, StageManager::Instance().GetMaxDepth(level + 1)));
+        if (counter && counter->Prepare(RecordText::DepthText(0, StageManager::Instance().GetMaxDepth(level + 1)))) return true;
+        // The next level's stage select shows the button back to this one.
+        return prevButton && Text::PrepareOneUnder(*prevButton);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 
 void ClearPopBehaviour::Start() {
@@ -20,6 +21,8 @@ void ClearPopBehaviour::Update() {
     _inClear = inClear;
     if (!inClear) {
         if (_shown) _Show(false);
+        // Its labels are laid out before the clear, a line a frame, so that popping in costs none.
+        if (GameObject* target = _Target(); target && _gc && _gc->Phase() == GameController::PLAY) Text::PrepareOneUnder(*target);
         return;
     }
     _clearTime += Time::Delta();

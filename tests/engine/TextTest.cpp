@@ -168,6 +168,7 @@ TEST_F(TextFixture, TextIsRasterisedAgainOnlyWhenItsPictureWouldChange) {
 
 // A string prepared ahead is drawn without laying out in the frame that shows it; a string
 // other than the prepared one still is, and preparing what is drawn already costs nothing.
+// Preparing goes a line a call.
 TEST_F(TextFixture, APreparedStringIsDrawnWithoutLayingOutAgain) {
     int rasterized = 0;
     FontRasterizer::Set(std::make_unique<BlockFont>(rasterized));
@@ -188,6 +189,17 @@ TEST_F(TextFixture, APreparedStringIsDrawnWithoutLayingOutAgain) {
     text.text = "DEPTH 4/4";
     Draw();
     EXPECT_EQ(rasterized, drawn + 3);
+    // A longer text is prepared a line a step; what is left is rasterised when it is shown.
+    const std::string page = "ONE\nTWO\nTHREE";
+    EXPECT_TRUE(text.Prepare(page));
+    EXPECT_EQ(rasterized, drawn + 4);
+    EXPECT_TRUE(text.Prepare(page));
+    EXPECT_EQ(rasterized, drawn + 5);
+    text.text = page;
+    Draw();
+    EXPECT_EQ(rasterized, drawn + 6);
+    EXPECT_FALSE(text.Prepare(page));
+    EXPECT_EQ(text.Lines().size(), 3u);
 }
 
 // A scaled label is its scale-1 picture drawn scaled about the pivot: twice as large at scale
