@@ -21,8 +21,11 @@ void ClearPopBehaviour::Update() {
     _inClear = inClear;
     if (!inClear) {
         if (_shown) _Show(false);
-        // Its labels are laid out before the clear, a line a frame, so that popping in costs none.
-        if (GameObject* target = _Target(); target && _gc && _gc->Phase() == GameController::PLAY) Text::PrepareOneUnder(*target);
+        // Its labels are laid out in play, a line a frame, so that popping in costs none; each
+        // part as long into play as it pops into the clear, so that two never lay out together.
+        const bool playing = _gc && _gc->Phase() == GameController::PLAY;
+        _playTime = playing ? _playTime + Time::Delta() : 0.0f;
+        if (GameObject* target = _Target(); target && playing && _playTime >= _Delay()) Text::PrepareOneUnder(*target);
         return;
     }
     _clearTime += Time::Delta();

@@ -30,4 +30,5 @@ private:
     bool _inClear = false;
     bool _shown = false;
     float _clearTime = 0.0f;
+    float _playTime = 0.0f;  // game time since play began, 0 outside play
 };
