@@ -21,16 +21,16 @@ void ClearPopBehaviour::Update() {
     _inClear = inClear;
     if (!inClear) {
         if (_shown) _Show(false);
-        // Its labels are laid out in play, a line a frame, so that popping in costs none; each
-        // part as long into play as it pops into the clear, so that two never lay out together.
-        const bool playing = _gc && _gc->Phase() == GameController::PLAY;
-        _playTime = playing ? _playTime + Time::Delta() : 0.0f;
-        if (GameObject* target = _Target(); target && playing && _playTime >= _Delay()) Text::PrepareOneUnder(*target);
+        _PrepareOnStageSelect();
         return;
     }
     _clearTime += Time::Delta();
     const float popped = _clearTime - _Delay();
-    if (popped <= 0.0f) return;
+    if (popped <= 0.0f) {
+        // If stage select was too short to lay its labels out, halfway to the pop.
+        if (GameObject* target = _Target(); target && _clearTime >= 0.5f * _Delay()) Text::PrepareOneUnder(*target);
+        return;
+    }
     if (!_shown) {
         _Show(true);
         _Popped();
@@ -39,4 +39,14 @@ void ClearPopBehaviour::Update() {
         const float s = _Scale(popped);
         target->transform().localScale({s, s, 1.0f});
     }
+}
+
+void ClearPopBehaviour::_PrepareOnStageSelect() {
+    // Its labels are laid out while stage select waits for the tap, a line a frame, as long into
+    // it as the part pops into the clear (so that two parts, and the help window's labels
+    // before them, never lay out in one frame): not in play, where a long frame would be felt.
+    // A label keeps its layout for every later clear.
+    const bool selecting = _gc && _gc->Phase() == GameController::STAGE_SELECT;
+    _selectTime = selecting ? _selectTime + Time::Delta() : 0.0f;
+    if (GameObject* target = _Target(); target && selecting && _selectTime >= _Delay()) Text::PrepareOneUnder(*target);
 }
