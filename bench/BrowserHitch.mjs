@@ -2,7 +2,8 @@
 // the CPU throttled 4×), with the bot playing levels 1 to 5 from a fresh store: the first tap
 // ever and the first start of level 3 open the help (with its save), and every depth, level
 // start and clear is in the run. Prints the frames, their median, p99 and max, every frame over
-// 16.7 ms with what the game's trace said in and before it, and the start-up pieces: main()
+// 16.7 ms with what the game's trace said in and before it (and the time inside the save's copy
+// to IndexedDB, Module.persistData), and the start-up pieces: main()
 // (the window, the WebGL context, the loading scene), the WebGL context alone, the frame that
 // builds the main scene, and when the first stage-select frame came. Printed, never asserted.
 //
@@ -64,6 +65,18 @@ const INSTRUMENT = `(() => {
   trap('Module', (module) => {
     if (module.__timed) return;
     module.__timed = true;
+    // The save's copy to IndexedDB (web/pre.js): the time spent inside it, per frame.
+    let persist;
+    Object.defineProperty(module, 'persistData', {
+      configurable: true,
+      get() { return persist; },
+      set(f) {
+        persist = function () {
+          const start = performance.now();
+          try { return f.apply(this, arguments); } finally { if (frame) frame.persistMs = (frame.persistMs ?? 0) + performance.now() - start; }
+        };
+      },
+    });
     const initialized = module.onRuntimeInitialized;
     module.onRuntimeInitialized = function () {
       bench.main = { start: performance.now() };
@@ -180,7 +193,8 @@ function report(bench, wallSeconds, profile) {
     `p99 ${ms(percentile(play, 0.99))} ms, max ${ms(play[play.length - 1])} ms`);
   console.log(`frames over ${options.budget} ms: ${long.length}`);
   for (const { index, frame, before, said } of long) {
-    console.log(`  #${index} ${ms(frame.ms)} ms  [${before}]  ${said.join(', ')}`);
+    const persist = frame.persistMs !== undefined ? `  (the save's copy ${ms(frame.persistMs)} ms)` : '';
+    console.log(`  #${index} ${ms(frame.ms)} ms  [${before}]  ${said.join(', ')}${persist}`);
   }
   if (profile) printProfile(profile, bench, long);
   if (options.json) {
@@ -189,7 +203,7 @@ function report(bench, wallSeconds, profile) {
 }
 
 // The functions that took the most time in main() and in the long frames, by self time, with
-// their callers. The profile's clock is matched to the page's through the longest frame: the
+// their callers. A sample stands for the time until the next one. The profile's clock is matched to the page's through the longest frame: the
 // longest run of samples inside the frame wrapper is the longest frame the page timed.
 function printProfile(profile, bench, long) {
   const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
@@ -201,7 +215,12 @@ function printProfile(profile, bench, long) {
     return false;
   };
   let t = profile.startTime;
-  const samples = profile.samples.map((id, i) => { t += profile.timeDeltas[i]; return { id, t, inFrame: within(id, 'depthrunBenchFrame'), inMain: within(id, 'callMain') }; });
+  // Each sample stands for the time until the next one: under throttling the samples come
+  // unevenly, so the functions are weighed by time, not by the number of samples.
+  const samples = profile.samples.map((id, i) => {
+    t += profile.timeDeltas[i];
+    return { id, t, ms: (profile.timeDeltas[i + 1] ?? 0) / 1000, inFrame: within(id, 'depthrunBenchFrame'), inMain: within(id, 'callMain') };
+  });
   let longestRun = null;
   for (let i = 0; i < samples.length;) {
     if (!samples[i].inFrame) { i++; continue; }
@@ -226,12 +245,12 @@ function printProfile(profile, bench, long) {
       const up = parent.has(n.id) ? nodes.get(parent.get(n.id)) : null;
       const up2 = up && parent.has(up.id) ? nodes.get(parent.get(up.id)) : null;
       const key = `${name(n)} < ${up ? name(up) : ''} < ${up2 ? name(up2) : ''}`;
-      self.set(key, (self.get(key) ?? 0) + 1);
-      total++;
+      self.set(key, (self.get(key) ?? 0) + s.ms);
+      total += s.ms;
     }
-    console.log(`${w.what}: ${total} samples`);
-    for (const [key, count] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 10)) {
-      console.log(`    ${(100 * count / Math.max(1, total)).toFixed(0).padStart(3)} %  ${key}`);
+    console.log(`${w.what}: ${total.toFixed(1)} ms sampled`);
+    for (const [key, ms] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 10)) {
+      console.log(`    ${(100 * ms / Math.max(1e-9, total)).toFixed(0).padStart(3)} %  ${key}`);
     }
   }
 }

@@ -28,6 +28,8 @@ public:
     // Draws it into `screenRect` (pixels); `unitPx` is screen pixels per canvas unit at this
     // object, its scale included. Nothing is drawn when its colour is fully transparent.
     void Draw(RenderDevice& device, const RectF& screenRect, float unitPx);
+    // The rectangle as Draw hands it on: each edge on the nearest whole pixel.
+    static RectF SnapToPixels(const RectF& screenRect);
 
 protected:
     Graphic() = default;

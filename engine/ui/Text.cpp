@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/EngineContext.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontRasterizer.h"
@@ -40,9 +41,9 @@ float LineLeft(const RectF& rect, HorizontalAlign align, float width) {
 
 }  // namespace
 
-void Text::Refresh(const RectF& screenRect, float unitPx) {
+Text::LayoutKey Text::KeyFor(const std::string& utf8, const RectF& screenRect, float unitPx) const {
     LayoutKey key;
-    key.text = text;
+    key.text = utf8;
     key.fontSize = fontSize;
     key.lineSpacing = lineSpacing;
     key.wrapPx = wrap ? std::max(1, static_cast<int>(std::floor(screenRect.w + 1e-3f))) : 0;
@@ -56,20 +57,56 @@ void Text::Refresh(const RectF& screenRect, float unitPx) {
     key.outlineColor = outlineWidth > 0 ? outlineColor : Color();
     key.unitPx = unitPx;
     key.rasterizer = FontRasterizer::Generation();
+    return key;
+}
+
+void Text::Refresh(const RectF& screenRect, float unitPx) {
+    LayoutKey key = KeyFor(text, screenRect, unitPx);
     if (laidOut_ && key == key_) return;
-    Rebuild(key);
+    Layout layout;
+    if (hasPrepared_ && key == preparedKey_) {
+        layout = std::move(prepared_);
+        hasPrepared_ = false;
+    } else {
+        layout = Plan(key);
+    }
+    while (RasterizeNext(key, layout)) {
+    }
+    lines_ = std::move(layout.lines);
+    lineStepPx_ = layout.lineStepPx;
+    fontPx_ = layout.fontPx;
     key_ = std::move(key);
     laidOut_ = true;
 }
 
-void Text::Rebuild(const LayoutKey& key) {
-    lines_.clear();
-    lineStepPx_ = 0;
-    fontPx_ = 0;
+bool Text::Prepare(const std::string& next) {
+    RectF rect;
+    float unitPx = 0;
+    RestFrame(rect, unitPx);
+    LayoutKey key = KeyFor(next, rect, unitPx);
+    if (laidOut_ && key == key_) return false;
+    if (hasPrepared_ && key == preparedKey_) return RasterizeNext(preparedKey_, prepared_);
+    prepared_ = Plan(key);
+    preparedKey_ = std::move(key);
+    hasPrepared_ = true;
+    RasterizeNext(preparedKey_, prepared_);
+    return true;
+}
+
+bool Text::PrepareOneUnder(GameObject& root) {
+    if (auto* label = root.GetComponent<Text>(); label && !label->text.empty() && label->Prepare(label->text)) return true;
+    for (const auto& child : root.children()) {
+        if (PrepareOneUnder(*child)) return true;
+    }
+    return false;
+}
+
+Text::Layout Text::Plan(const LayoutKey& key) {
+    Layout out;
     FontRasterizer* fonts = FontRasterizer::Get();
     if (!fonts) {
         ReportNoRasterizerOnce();
-        return;
+        return out;
     }
     const FontFamily family = FontRasterizer::FamilyFor(key.text);
     const auto layOut = [&](int px, std::vector<std::string>& lines) {
@@ -81,7 +118,7 @@ void Text::Rebuild(const LayoutKey& key) {
     const int fullPx = std::max(1, static_cast<int>(std::lround(key.fontSize * key.unitPx)));
     int px = fullPx;
     std::vector<std::string> lines;
-    lineStepPx_ = layOut(px, lines);
+    out.lineStepPx = layOut(px, lines);
     if (key.fitHeightPx > 0) {
         const auto fits = [&](int size, const std::vector<std::string>& laid, int step) {
             // The last line needs only the font's own height, not the spacing below it.
@@ -105,7 +142,7 @@ void Text::Rebuild(const LayoutKey& key) {
             return true;
         };
         const int minPx = std::min(fullPx, std::max(1, static_cast<int>(std::lround(key.minFontSize * key.unitPx))));
-        if (!fits(px, lines, lineStepPx_)) {
+        if (!fits(px, lines, out.lineStepPx)) {
             // The largest size that fits, between the smallest and the full one (the smallest
             // when none does).
             int low = minPx;
@@ -123,31 +160,48 @@ void Text::Rebuild(const LayoutKey& key) {
                 }
             }
             px = best;
-            lineStepPx_ = layOut(px, lines);
+            out.lineStepPx = layOut(px, lines);
         }
     }
-    fontPx_ = px;
-    const int pad = key.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.unitPx))) : 0;
+    out.fontPx = px;
     for (std::string& utf8 : lines) {
         TextLine line;
-        Image picture = utf8.empty() ? Image() : fonts->RasterizeLine(utf8, family, px);
-        line.widthPx = picture.width;
-        if (pad > 0 && picture.width > 0 && picture.height > 0) {
-            picture = FontRasterizer::WithOutline(picture, pad, key.outlineColor);
-            line.padPx = pad;
-        }
-        if (picture.width > 0 && picture.height > 0) line.texture = std::make_shared<Texture>(std::move(picture), "text");
         line.utf8 = std::move(utf8);
-        lines_.push_back(std::move(line));
+        out.lines.push_back(std::move(line));
     }
+    return out;
+}
+
+bool Text::RasterizeNext(const LayoutKey& key, Layout& layout) {
+    if (layout.rasterized >= layout.lines.size()) return false;
+    TextLine& line = layout.lines[layout.rasterized++];
+    FontRasterizer* fonts = FontRasterizer::Get();
+    if (!fonts || line.utf8.empty()) return true;
+    Image picture = fonts->RasterizeLine(line.utf8, FontRasterizer::FamilyFor(key.text), layout.fontPx);
+    line.widthPx = picture.width;
+    const int pad = key.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.unitPx))) : 0;
+    if (pad > 0 && picture.width > 0 && picture.height > 0) {
+        picture = FontRasterizer::WithOutline(picture, pad, key.outlineColor);
+        line.padPx = pad;
+    }
+    if (picture.width > 0 && picture.height > 0) line.texture = std::make_shared<Texture>(std::move(picture), "text");
+    return true;
+}
+
+void Text::RestFrame(RectF& screenRect, float& unitPx) const {
+    const Vec2 screen = Canvas::CurrentScreen();
+    const RectTransform* rt = rectTransform();
+    CanvasPlacement placed = rt ? rt->Placement(screen) : Canvas::RootPlacement(screen);
+    placed.scale = {1, 1};
+    screenRect = Graphic::SnapToPixels(Canvas::CanvasToScreen(placed.CanvasRect(), screen));
+    unitPx = Canvas::ScaleFor(screen);
 }
 
 void Text::RefreshForCurrentScreen() {
-    const Vec2 screen = Canvas::CurrentScreen();
-    const RectTransform* rt = rectTransform();
-    const CanvasPlacement placed = rt ? rt->Placement(screen) : Canvas::RootPlacement(screen);
-    const float s = Canvas::ScaleFor(screen);
-    Refresh(Canvas::CanvasToScreen(placed.CanvasRect(), screen), s * std::fabs(placed.scale.y));
+    RectF rect;
+    float unitPx = 0;
+    RestFrame(rect, unitPx);
+    Refresh(rect, unitPx);
 }
 
 const std::vector<TextLine>& Text::Lines() {
@@ -166,9 +220,28 @@ int Text::fontPx() {
 }
 
 void Text::DrawGraphic(RenderDevice& device, const RectF& screenRect, float unitPx, Color tint) {
-    Refresh(screenRect, unitPx);
+    const float restPx = Canvas::ScaleFor({static_cast<float>(device.Width()), static_cast<float>(device.Height())});
+    const float scale = restPx > 0 ? unitPx / restPx : 1.0f;
+    // Exactly 1 when every scale above is: a sway passing through 1 keeps its scale-1 layout.
+    if (scale == 1.0f) {
+        Refresh(screenRect, unitPx);
+        DrawLines(device, screenRect, screenRect, tint);
+        return;
+    }
+    if (scale < 1e-4f || screenRect.w <= 0 || screenRect.h <= 0) return;
+    RectF rest;
+    float px = 0;
+    RestFrame(rest, px);
+    Refresh(rest, px);
+    DrawLines(device, rest, screenRect, tint);
+}
+
+void Text::DrawLines(RenderDevice& device, const RectF& laidIn, const RectF& drawnIn, Color tint) const {
+    const float sx = laidIn.w > 0 ? drawnIn.w / laidIn.w : 1.0f;
+    const float sy = laidIn.h > 0 ? drawnIn.h / laidIn.h : 1.0f;
+    const bool scaled = drawnIn.x != laidIn.x || drawnIn.y != laidIn.y || sx != 1.0f || sy != 1.0f;
     const float blockHeight = static_cast<float>(lineStepPx_) * static_cast<float>(lines_.size());
-    float top = BlockTop(screenRect, verticalAlign, blockHeight);
+    float top = BlockTop(laidIn, verticalAlign, blockHeight);
     for (const TextLine& line : lines_) {
         if (line.texture) {
             const float w = static_cast<float>(line.texture->width());
@@ -179,8 +252,12 @@ void Text::DrawGraphic(RenderDevice& device, const RectF& screenRect, float unit
             quad.source = {0, 0, line.texture->width(), line.texture->height()};
             // Whole pixels, so that glyphs are copied texel for texel; the outline reaches
             // `pad` beyond the glyphs' box on every side.
-            const float left = std::round(LineLeft(screenRect, horizontalAlign, static_cast<float>(line.widthPx))) - pad;
+            const float left = std::round(LineLeft(laidIn, horizontalAlign, static_cast<float>(line.widthPx))) - pad;
             quad.destination = {left, std::round(top) + pad - h, w, h};
+            if (scaled) {
+                quad.destination = {drawnIn.x + (quad.destination.x - laidIn.x) * sx, drawnIn.y + (quad.destination.y - laidIn.y) * sy,
+                                    w * sx, h * sy};
+            }
             quad.pivot = {quad.destination.x, quad.destination.y};
             quad.tint = tint;
             device.Draw(quad);

@@ -12,8 +12,10 @@
 // glyphs and multiplies the outline's colour (a black outline stays black, fades alike).
 //
 // The text is laid out and rasterised again only when the string, the font size, the line
-// spacing, the wrap width, the outline, the fitting or the pixel scale changes; a colour
-// change costs nothing.
+// spacing, the wrap width, the outline, the fitting or the screen's pixel scale changes; a
+// colour change costs nothing. A label under a scale other than 1 (its own or a parent's: a
+// pop, a sway) is laid out as at scale 1 and its picture drawn scaled, so that an animated
+// scale costs no layout. `Prepare` lays out a string ahead of the frame that shows it.
 
 #include <cstdint>
 #include <string>
@@ -55,6 +57,16 @@ public:
     // The em size the lines are drawn with on the current screen, pixels (smaller than
     // fontSize x scale when the text was shrunk to fit).
     int fontPx();
+    // Lays out `next` with the current settings and screen, a step at a time, and keeps it
+    // beside the current lines: the first call breaks the lines and rasterises the first, each
+    // further call one more line, and the frame in which `text` becomes `next` draws it with
+    // only the lines still missing left to rasterise. Does nothing when `next` is what is drawn
+    // already or is prepared in full. True when it did a step.
+    bool Prepare(const std::string& next);
+    // Does one step of preparing the first label under `root` (itself included, active or not)
+    // whose current string is neither drawn nor prepared in full; true when there was one.
+    // Called once a frame, it readies a hidden window's labels a line a frame before it opens.
+    static bool PrepareOneUnder(GameObject& root);
 
 protected:
     void DrawGraphic(RenderDevice& device, const RectF& screenRect, float unitPx, Color tint) override;
@@ -75,13 +87,31 @@ private:
         std::uint64_t rasterizer = 0;
         bool operator==(const LayoutKey&) const = default;
     };
+    // The lines made from one key; the first `rasterized` of them have their pictures.
+    struct Layout {
+        std::vector<TextLine> lines;
+        int lineStepPx = 0;
+        int fontPx = 0;
+        std::size_t rasterized = 0;
+    };
+    LayoutKey KeyFor(const std::string& utf8, const RectF& screenRect, float unitPx) const;
     void Refresh(const RectF& screenRect, float unitPx);
-    void Rebuild(const LayoutKey& key);
+    // Where the lines of `key` break and at what size, no line rasterised yet.
+    static Layout Plan(const LayoutKey& key);
+    // Rasterises the first line of `layout` without its picture; false when none was left.
+    static bool RasterizeNext(const LayoutKey& key, Layout& layout);
+    // The rectangle (whole pixels) and pixel scale the label is laid out for: its own at scale 1.
+    void RestFrame(RectF& screenRect, float& unitPx) const;
     void RefreshForCurrentScreen();
+    // Draws the lines laid out for `laidIn`, mapped onto `drawnIn` (the same rectangle scaled).
+    void DrawLines(RenderDevice& device, const RectF& laidIn, const RectF& drawnIn, Color tint) const;
 
     LayoutKey key_;
     bool laidOut_ = false;
     std::vector<TextLine> lines_;
     int lineStepPx_ = 0;
     int fontPx_ = 0;
+    LayoutKey preparedKey_;
+    Layout prepared_;
+    bool hasPrepared_ = false;
 };

@@ -17,12 +17,16 @@
 
 void HelpWindowBehaviour::Awake() {
     // The first activation: fill the pages, then show the first one.
+    FillPages();
+    ReStert(1);
+}
+
+void HelpWindowBehaviour::FillPages() {
     const LocalizationManager& texts = LocalizationManager::Instance();
     Text* pages[] = {help1Text, help2Text, help3Text, help4Text};
     for (int i = 0; i < 4; ++i) {
         if (pages[i]) pages[i]->text = texts.GetText(LocalizationManager::HELP_1 + i);
     }
-    ReStert(1);
 }
 
 void HelpWindowBehaviour::OnEnable() { WindowTrace::Changed(game_windows::HELP, true); }

@@ -34,6 +34,9 @@ public:
     Vec2 TargetScrollPos() const { return _targetScrollPos; }
 
     void Awake() override;
+    // Puts the pages' texts in (the first activation does it too), so that they can be laid
+    // out while the window is still hidden.
+    void FillPages();
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -49,6 +49,7 @@ void Shift(GameObject* o, Vec2 px) {
 }  // namespace
 
 void UiController::ChangedPhase() {
+    _justChanged = true;
     const int phase = _gc->Phase();
     SetActive(depthText, phase == GameController::PLAY || phase == GameController::CONTINUE || phase == GameController::CLEAR);
     if (phase == GameController::STAGE_SELECT) {
@@ -66,6 +67,7 @@ void UiController::ChangedPhase() {
 }
 
 void UiController::ChangedLevel() {
+    _justChanged = true;
     const int level = _gc->Level();
     if (level == 1) {
         SetActive(prevButton, false);
@@ -81,8 +83,52 @@ void UiController::ChangedLevel() {
 }
 
 void UiController::ChangedDepth() {
+    _justChanged = true;
     _SetScoreText();
     _SetDepthText();
+}
+
+void UiController::Update() {
+    if (_justChanged) {
+        _justChanged = false;
+        return;
+    }
+    _PrepareOne();
+}
+
+bool UiController::_PrepareOne() {
+    if (!_gc || !FontRasterizer::Get()) return false;
+    const int phase = _gc->Phase();
+    const int level = _gc->Level();
+    const int depth = _gc->Depth();
+    const int maxDepth = StageManager::Instance().GetMaxDepth(level);
+    auto* score = On<Text>(scoreText);
+    auto* counter = On<Text>(depthText);
+    if (phase == GameController::STAGE_SELECT) {
+        // A level start shows the depth counter, hidden until then; the help may open.
+        if (counter && counter->Prepare(counter->text)) return true;
+        auto* help = On<HelpWindowBehaviour>(helpWindow);
+        if (!help || _helpPrepared) return false;
+        help->FillPages();
+        if (Text::PrepareOneUnder(*helpWindow)) return true;
+        _helpPrepared = true;
+        return false;
+    }
+    if (phase == GameController::PLAY || phase == GameController::CONTINUE) {
+        if (depth >= maxDepth) return false;
+        if (score && score->Prepare(ScoreTextBehaviour::_getDepthScoreText(depth + 1))) return true;
+        return counter && counter->Prepare(RecordText::DepthText(depth + 1, maxDepth));
+    }
+    if (phase == GameController::CLEAR && level < StageManager::Instance().GetMaxLevel()) {
+        // The next level's stage select: its score, record line and counter.
+        if (score && score->Prepare("LEVEL:" + std::to_string(level + 1))) return true;
+        auto* record = On<Text>(recordText);
+        if (record && record->Prepare(RecordText::RecordLine(SaveManager::Instance().Record(level + 1)))) return true;
+        if (counter && counter->Prepare(RecordText::DepthText(0, StageManager::Instance().GetMaxDepth(level + 1)))) return true;
+        // The next level's stage select shows the button back to this one.
+        return prevButton && Text::PrepareOneUnder(*prevButton);
+    }
+    return false;
 }
 
 void UiController::_SetRecordText() {
@@ -109,6 +155,7 @@ void UiController::_SetScoreText() {
 }
 
 void UiController::ChangedScreenSize() {
+    _helpPrepared = false;
     if (auto* panel = On<TransitionPanelBehaviour>(transitionPanel)) panel->Resize();
     Place(scoreText, _SCORE_TEXT_POS);
     Place(prevButton, _PREV_BUTTON_POS);

@@ -54,6 +54,9 @@ public:
     void ChangedLevel() override;
     void ChangedDepth() override;
     void ChangedScreenSize() override;
+    // Lays out, one label a frame, what the next depth, the next level's start and the help
+    // window will show, so that the frames that show them do no text work.
+    void Update() override;
 
     void OnClickPrevButton();
     void OnClickNextButton();
@@ -81,4 +84,9 @@ private:
     void _SetScoreText();
     void _SetRecordText();
     void _SetDepthText();
+    // Lays out one label that is about to be shown; true when it did.
+    bool _PrepareOne();
+
+    bool _helpPrepared = false;  // every label of the help window is laid out for this screen
+    bool _justChanged = false;  // a phase, level or depth changed: that frame prepares nothing
 };

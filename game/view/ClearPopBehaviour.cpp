@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 
 void ClearPopBehaviour::Start() {
@@ -20,11 +21,16 @@ void ClearPopBehaviour::Update() {
     _inClear = inClear;
     if (!inClear) {
         if (_shown) _Show(false);
+        _PrepareOnStageSelect();
         return;
     }
     _clearTime += Time::Delta();
     const float popped = _clearTime - _Delay();
-    if (popped <= 0.0f) return;
+    if (popped <= 0.0f) {
+        // If stage select was too short to lay its labels out, halfway to the pop.
+        if (GameObject* target = _Target(); target && _clearTime >= 0.5f * _Delay()) Text::PrepareOneUnder(*target);
+        return;
+    }
     if (!_shown) {
         _Show(true);
         _Popped();
@@ -33,4 +39,14 @@ void ClearPopBehaviour::Update() {
         const float s = _Scale(popped);
         target->transform().localScale({s, s, 1.0f});
     }
+}
+
+void ClearPopBehaviour::_PrepareOnStageSelect() {
+    // Its labels are laid out while stage select waits for the tap, a line a frame, as long into
+    // it as the part pops into the clear (so that two parts, and the help window's labels
+    // before them, never lay out in one frame): not in play, where a long frame would be felt.
+    // A label keeps its layout for every later clear.
+    const bool selecting = _gc && _gc->Phase() == GameController::STAGE_SELECT;
+    _selectTime = selecting ? _selectTime + Time::Delta() : 0.0f;
+    if (GameObject* target = _Target(); target && selecting && _selectTime >= _Delay()) Text::PrepareOneUnder(*target);
 }

@@ -146,6 +146,7 @@ TEST_F(TextFixture, TextIsRasterisedAgainOnlyWhenItsPictureWouldChange) {
         {"pixel scale", [](Text&) { Screen::Set(900, 1600); }, true},
         {"pixel scale without wrapping", [](Text&) { Screen::Set(900, 1600); }, true, false},
         {"width without wrapping", [](Text& t) { t.rectTransform()->SetSize({80, 100}); }, false, false},
+        {"its scale (a pop, a sway)", [](Text& t) { t.gameObject().transform().localScale({1.07f, 1.07f, 1}); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -163,6 +164,70 @@ TEST_F(TextFixture, TextIsRasterisedAgainOnlyWhenItsPictureWouldChange) {
         scene.Destroy(text.gameObject());
         scene.FlushDestroys();
     }
+}
+
+// A string prepared ahead is drawn without laying out in the frame that shows it; a string
+// other than the prepared one still is, and preparing what is drawn already costs nothing.
+// Preparing goes a line a call.
+TEST_F(TextFixture, APreparedStringIsDrawnWithoutLayingOutAgain) {
+    int rasterized = 0;
+    FontRasterizer::Set(std::make_unique<BlockFont>(rasterized));
+    Text& text = Label("DEPTH 1/4", RectTransformDef::At({0.5f, 0.5f}, {0, 0}, {300, 100}));
+    Draw();
+    text.Prepare("DEPTH 1/4");
+    const int drawn = rasterized;
+    EXPECT_EQ(drawn, 1);
+    text.Prepare("DEPTH 2/4");
+    EXPECT_EQ(rasterized, drawn + 1);
+    text.Prepare("DEPTH 2/4");
+    EXPECT_EQ(rasterized, drawn + 1);
+    text.text = "DEPTH 2/4";
+    Draw();
+    EXPECT_EQ(rasterized, drawn + 1);
+    EXPECT_EQ(LitBox().w, 90);  // nine 10 px blocks: the prepared picture is the one drawn
+    text.Prepare("DEPTH 3/4");
+    text.text = "DEPTH 4/4";
+    Draw();
+    EXPECT_EQ(rasterized, drawn + 3);
+    // A longer text is prepared a line a step; what is left is rasterised when it is shown.
+    const std::string page = "ONE\nTWO\nTHREE";
+    EXPECT_TRUE(text.Prepare(page));
+    EXPECT_EQ(rasterized, drawn + 4);
+    EXPECT_TRUE(text.Prepare(page));
+    EXPECT_EQ(rasterized, drawn + 5);
+    text.text = page;
+    Draw();
+    EXPECT_EQ(rasterized, drawn + 6);
+    EXPECT_FALSE(text.Prepare(page));
+    EXPECT_EQ(text.Lines().size(), 3u);
+}
+
+// A scaled label is its scale-1 picture drawn scaled about the pivot: twice as large at scale
+// 2, nothing at scale 0.
+TEST_F(TextFixture, AScaledLabelIsItsPictureScaledAboutThePivot) {
+    int rasterized = 0;
+    FontRasterizer::Set(std::make_unique<BlockFont>(rasterized));
+    RectTransformDef def = RectTransformDef::At({0, 0}, {200, 300}, {200, 100});
+    def.pivot = {0.5f, 0.5f};
+    Text& text = Label("ABCD", def);
+    text.horizontalAlign = HorizontalAlign::Center;
+    text.verticalAlign = VerticalAlign::Middle;
+    Draw();
+    const RectI rest = LitBox();
+    ASSERT_EQ(rest.w, 40);
+    text.gameObject().transform().localScale({2, 2, 1});
+    Draw();
+    const RectI big = LitBox();
+    EXPECT_EQ(big.w, 2 * rest.w);
+    EXPECT_EQ(big.h, 2 * rest.h);
+    // The pivot is at (200, 300) px (one canvas unit is a pixel on 450 x 800): the glyphs'
+    // offsets from it double.
+    EXPECT_NEAR(big.x + 0.5f * big.w - 200.0f, 2.0f * (rest.x + 0.5f * rest.w - 200.0f), 1.0f);
+    EXPECT_NEAR(big.y + 0.5f * big.h - 300.0f, 2.0f * (rest.y + 0.5f * rest.h - 300.0f), 1.0f);
+    EXPECT_EQ(rasterized, 1);
+    text.gameObject().transform().localScale({0, 0, 1});
+    Draw();
+    EXPECT_EQ(LitBox().w, 0);
 }
 
 TEST_F(TextFixture, LinesAreAlignedInsideTheRectangle) {
