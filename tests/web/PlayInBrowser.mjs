@@ -65,7 +65,19 @@ const HELP_OK = canvasPoint(0, 234);
 const STAGE_SELECT_TAP = [PHONE.width * 0.22, PHONE.height * 0.37];
 const STEER_FROM = [PHONE.width / 2, PHONE.height * 0.83]; // below the character, off the buttons
 
+// Once the page's loading screen has gone and the canvas has been drawn twice since: the trace
+// says a phase has come a frame or so before the page shows it.
+async function shown(browser) {
+  await browser.waitFor(async () => browser.evaluate(`!document.getElementById('status') || document.getElementById('status').hidden`),
+    { timeoutMs: 10000, what: 'the loading screen to go' });
+  await browser.evaluate(`new Promise((done) => {
+    requestAnimationFrame(() => requestAnimationFrame(done));
+    setTimeout(done, 1000); // a hidden page draws nothing
+  })`);
+}
+
 async function shot(browser, name) {
+  await shown(browser);
   const image = await browser.screenshot();
   fs.mkdirSync(SHOTS, { recursive: true });
   fs.writeFileSync(path.join(SHOTS, `${name}.png`), image.png);
