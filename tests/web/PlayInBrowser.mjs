@@ -67,7 +67,7 @@ const STEER_FROM = [PHONE.width / 2, PHONE.height * 0.83]; // below the characte
 
 // Once the page's loading screen has gone and the canvas has been drawn twice since: the trace
 // says a phase has come a frame or so before the page shows it.
-async function shown(browser) {
+async function untilShown(browser) {
   await browser.waitFor(async () => browser.evaluate(`!document.getElementById('status') || document.getElementById('status').hidden`),
     { timeoutMs: 10000, what: 'the loading screen to go' });
   await browser.evaluate(`new Promise((done) => {
@@ -76,8 +76,17 @@ async function shown(browser) {
   })`);
 }
 
+// Taps stage select once it is quiet: a tap under the loading screen or while the wipe still
+// runs does nothing.
+async function tapStageSelect(browser) {
+  await untilShown(browser);
+  await browser.waitFor(async () => (await browser.evaluate('Module._depthrun_at_quiet_stage_select()')) === 1,
+    { timeoutMs: 10000, what: 'a quiet stage select' });
+  await browser.tap(...STAGE_SELECT_TAP);
+}
+
 async function shot(browser, name) {
-  await shown(browser);
+  await untilShown(browser);
   const image = await browser.screenshot();
   fs.mkdirSync(SHOTS, { recursive: true });
   fs.writeFileSync(path.join(SHOTS, `${name}.png`), image.png);
@@ -148,7 +157,7 @@ async function startsFresh(browser, trace) {
 
 async function tapsThroughTheHelp(browser, trace) {
   const title = await shot(browser, '1-stage-select');
-  await browser.tap(...STAGE_SELECT_TAP);
+  await tapStageSelect(browser);
   await trace.waitFor({ ev: 'window', name: 'help', open: true });
   assert.ok(trace.find({ ev: 'se' }), 'the tap played a sound effect');
   const before = await audioState(browser);
@@ -183,7 +192,7 @@ async function followsTheBrowsersLanguage(address, englishHelp) {
   try {
     await browser.goto(`${address}/?trace`);
     await trace.waitFor({ ev: 'phase', phase: 'STAGE_SELECT' }, 30000);
-    await browser.tap(...STAGE_SELECT_TAP);
+    await tapStageSelect(browser);
     await trace.waitFor({ ev: 'window', name: 'help', open: true });
     await sleep(400);
     const japaneseHelp = await shot(browser, '6-help-ja');
