@@ -4,56 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/e2e/E2eRun.h"
+#include "tests/e2e/PauseRuns.h"
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-using e2e::Quote;
 using e2e::RunResult;
 
 namespace {
 
-struct PhoneE2e : e2e::ScratchTest {
-    PhoneE2e() : ScratchTest("phone") {}
-
-    RunResult Depthrun(const std::string& script, const std::string& args, const std::string& store = "") {
-        std::ofstream(dir / "data" / "settings.json")
-            << R"({"current_level": 3, "unlocked_level": 3, "is_showed_help": 1, "is_showed_help2": 1, "add_point": 0)"
-            << store << "}";
-        const fs::path file = dir / "run.script";
-        std::ofstream(file) << script;
-        const std::string cmd = Quote(DEPTHRUN_BINARY) + " --headless --seed 5 --trace " +
-                                Quote((dir / "trace.jsonl").string()) + " --data-dir " + Quote((dir / "data").string()) +
-                                " --script " + Quote(file.string()) + " " + args;
-        return e2e::Run(cmd, dir / "trace.jsonl", dir / "stderr.txt");
-    }
+struct PhoneE2e : e2e::PauseRunTest {
+    PhoneE2e() : PauseRunTest("phone") {}
 };
 
-// Level 3, depth 0: a run to the right ends in needles and opens the continue window.
-const std::string kToContinue =
-    "until phase STAGE_SELECT\nwait 0.6\ntap 100 500\nuntil phase PLAY timeout 2\nwait 2\n"
-    "down 225 150\nframes 1\nmove 226 150\nwait 0.9\nup\nuntil phase CONTINUE timeout 5\nframes 1\n";
-const std::string kAds = "--ads init=0.1,fill=1,load=0.1,length=2,reward=1";
-
-long long FrameOf(const RunResult& run, const std::string& ev, const std::string& field, const Json& value) {
-    for (const Json& e : run.Of(ev)) {
-        if (e[field] == value) return e["frame"].get<long long>();
-    }
-    return -1;
-}
-
-long long RewardedFrame(const RunResult& run, const std::string& what) {
-    for (const Json& e : run.Of("ad")) {
-        if (e["kind"] == "rewarded" && e["what"] == what) return e["frame"].get<long long>();
-    }
-    return -1;
-}
+using e2e::FrameOf;
+using e2e::RewardedFrame;
+using e2e::kToContinue;
+const std::string& kAds = e2e::kAlwaysFills;
 
 }  // namespace
 
