@@ -116,7 +116,11 @@ const INSTRUMENT = `(() => {
         return instantiate.call(this, imports, function () { times['wasm instantiated'] ??= now(); return receive.apply(this, arguments); });
       };
     }
-    module.preRun = [() => { times['preRun begins'] ??= now(); }].concat(module.preRun || []);
+    // The runtime runs preRun's functions last first: one at each end times them all (the
+    // file packager unpacking the data, web/pre.js mounting the store and asking for the lock).
+    const preRun = [() => { times['preRun ends'] ??= now(); }, ...[].concat(module.preRun || []), () => { times['preRun begins'] ??= now(); }];
+    preRun.push = function (...items) { this.splice(this.length - 1, 0, ...items); return this.length; };
+    module.preRun = preRun;
     const initialized = module.onRuntimeInitialized;
     module.onRuntimeInitialized = function () {
       times['main() begins'] ??= now();
