@@ -2,8 +2,8 @@
 //
 //   node web/serve.mjs SITE_DIR [--host ADDR] [--port N]
 //
-// Files are sent gzip-compressed to browsers that accept it (the build leaves a .gz beside each
-// file), and only from inside SITE_DIR. The browser may keep them but asks again each time
+// Files are sent brotli-compressed to browsers that accept it, else gzip-compressed, else plain
+// (the build leaves a .br and a .gz beside each file), and only from inside SITE_DIR. The browser may keep them but asks again each time
 // (Cache-Control: no-cache) with the file's ETag, and an unchanged file is answered with a bare
 // 304: so the page's files sit in the HTTP cache, where the service worker finds them, and a
 // new build is still seen at once.
@@ -49,9 +49,49 @@ function fileStats(path) {
   return stats && stats.isFile() ? stats : null;
 }
 
-// A validator of the bytes sent: the file's size and time, and whether they are the gzip.
-function entityTag(stats, gzipped) {
-  return `"${stats.size.toString(36)}-${Math.floor(stats.mtimeMs).toString(36)}${gzipped ? "-gz" : ""}"`;
+// The compressed copies the build leaves beside a file: each coding's suffix, the better first.
+const SUFFIXES = { br: ".br", gzip: ".gz" };
+
+// How much a browser wants each content coding: { coding → q }, from Accept-Encoding.
+function acceptedCodings(acceptEncoding) {
+  const accepted = {};
+  for (const item of (acceptEncoding ?? "").split(",")) {
+    const [coding, ...params] = item.split(";").map((part) => part.trim().toLowerCase());
+    if (!coding) continue;
+    const q = params.map((p) => /^q=([0-9.]+)$/.exec(p)).find(Boolean);
+    accepted[coding] = q ? Number(q[1]) : 1;
+  }
+  return accepted;
+}
+
+// The coding to send to a browser with this Accept-Encoding, of those `has(name)` says the
+// build made: the one it wants most (q), the better one on a tie; null for the plain file.
+// "*" stands for any coding the browser did not name; q=0 refuses one.
+export function encodingFor(acceptEncoding, has = () => true) {
+  const accepted = acceptedCodings(acceptEncoding);
+  let best = null;
+  let bestQ = 0;
+  for (const name of Object.keys(SUFFIXES)) {
+    const q = accepted[name] ?? accepted["*"] ?? 0;
+    if (q > bestQ && has(name)) [best, bestQ] = [name, q];
+  }
+  return best;
+}
+
+// The copy of `file` sent to a browser with this Accept-Encoding: { path, encoding, stats }
+// (encoding null: the plain file), or null when there is no such file.
+export function copyFor(file, acceptEncoding) {
+  const plain = fileStats(file);
+  if (!plain) return null;
+  const packed = {};
+  const encoding = encodingFor(acceptEncoding, (name) => (packed[name] = fileStats(file + SUFFIXES[name])) !== null);
+  if (!encoding) return { path: file, encoding, stats: plain };
+  return { path: file + SUFFIXES[encoding], encoding, stats: packed[encoding] };
+}
+
+// A validator of the bytes sent: the file's size and time, and the coding they are in.
+function entityTag(stats, encoding) {
+  return `"${stats.size.toString(36)}-${Math.floor(stats.mtimeMs).toString(36)}${encoding ? `-${encoding}` : ""}"`;
 }
 
 function matches(ifNoneMatch, tag) {
@@ -64,15 +104,13 @@ function handle(root, request, response) {
     return;
   }
   const file = fileFor(root, request.url ?? "/");
-  const plain = file ? fileStats(file) : null;
-  if (!plain) {
+  const copy = file ? copyFor(file, request.headers["accept-encoding"]) : null;
+  if (!copy) {
     response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
     return;
   }
-  const gzipped = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "") ? fileStats(file + ".gz") : null;
-  const sent = gzipped ? file + ".gz" : file;
-  const stats = gzipped ?? plain;
-  const tag = entityTag(stats, !!gzipped);
+  const { path: sent, encoding, stats } = copy;
+  const tag = entityTag(stats, encoding);
   const headers = {
     "Cache-Control": "no-cache",
     ETag: tag,
@@ -85,7 +123,7 @@ function handle(root, request, response) {
   }
   headers["Content-Type"] = typeFor(file);
   headers["Content-Length"] = stats.size;
-  if (gzipped) headers["Content-Encoding"] = "gzip";
+  if (encoding) headers["Content-Encoding"] = encoding;
   response.writeHead(200, headers);
   if (request.method === "HEAD") response.end();
   else createReadStream(sent).pipe(response);

@@ -2,8 +2,9 @@
 // loading screen shows the bytes of the game arriving from its first paint (a bar that only
 // grows, and its percentage, then "Starting"), and goes once the game shows. Everything the
 // visit fetches, the page's own requests and the service worker's, counted at the server until
-// the worker has filled its cache, comes to at most 1.05 times the site's gzipped size: each
-// file is downloaded once. Screenshots of the loading screen are kept in build/web/shots.
+// the worker has filled its cache, comes to at most 1.05 times the site's size as the server
+// sends it to this browser (brotli, which Chromium takes on localhost): each file is downloaded
+// once. Screenshots of the loading screen are kept in build/web/shots.
 //
 //   node tests/web/FirstVisitTest.mjs SITE_DIR      (built by ./dev web --build-only)
 import assert from 'node:assert/strict';
@@ -11,7 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { Browser } from './Browser.mjs';
 import { siteFiles } from './SecondBuild.mjs';
-import { serve } from '../../web/serve.mjs';
+import { copyFor, serve } from '../../web/serve.mjs';
 
 const SHOTS = process.env.DEPTHRUN_WEB_SHOTS ?? path.join('build', 'web', 'shots');
 const SCREENS = [
@@ -21,16 +22,18 @@ const SCREENS = [
 const SLOW = { offline: false, latency: 40, downloadThroughput: 400 * 1024, uploadThroughput: 400 * 1024 };
 const AMBER = [0xf0, 0xb0, 0x30];
 
-// The site's gzipped size: what the worker keeps, and the worker itself.
-function gzippedSize(site) {
+// The site's size as the server sends it to a browser with this Accept-Encoding: what the
+// worker keeps, and the worker itself, each in the coding chosen for it.
+function sentSize(site, acceptEncoding) {
   const files = Object.keys(siteFiles(site).files).map((f) => (f === './' ? 'index.html' : f));
-  return [...new Set(files), 'sw.js'].reduce((sum, f) => sum + fs.statSync(path.join(site, `${f}.gz`)).size, 0);
+  return [...new Set(files), 'sw.js'].reduce((sum, f) => sum + copyFor(path.join(site, f), acceptEncoding).stats.size, 0);
 }
 
-// Bytes of the bodies the server sends, from now on.
+// Bytes of the bodies the server sends, from now on, and the codings the browser accepts.
 function countBytes(server) {
-  const counted = { bytes: 0, requests: [] };
+  const counted = { bytes: 0, requests: [], accepted: new Set() };
   server.on('request', (request, response) => {
+    counted.accepted.add(request.headers['accept-encoding'] ?? '');
     let bytes = 0;
     for (const method of ['write', 'end']) {
       const original = response[method].bind(response);
@@ -41,7 +44,7 @@ function countBytes(server) {
     }
     response.on('finish', () => {
       counted.bytes += bytes;
-      counted.requests.push(`${response.statusCode} ${request.url} ${bytes}`);
+      counted.requests.push(`${response.statusCode} ${request.url} ${bytes} ${response.getHeader('content-encoding') ?? ''}`);
     });
   });
   return counted;
@@ -115,9 +118,11 @@ async function visitsOnce(site, name, screen) {
     const { build } = siteFiles(site);
     await browser.waitFor(async () => JSON.stringify(await browser.evaluate('caches.keys()')) === `["depthrun-${build}"]` &&
       await browser.evaluate('!!navigator.serviceWorker.controller'), { timeoutMs: 30000, what: `${name}: the worker's cache` });
-    const size = gzippedSize(site);
-    console.log(`first visit (${name}): ${counted.bytes} bytes fetched, the site is ${size} bytes gzipped ` +
-      `(${(counted.bytes / size).toFixed(3)}x); the loading screen was seen ${seen.length} times`);
+    assert.equal(counted.accepted.size, 1, `${name}: one Accept-Encoding for every request (${[...counted.accepted]})`);
+    const [accepted] = counted.accepted;
+    const size = sentSize(site, accepted);
+    console.log(`first visit (${name}): ${counted.bytes} bytes fetched, the site is ${size} bytes as sent ` +
+      `(Accept-Encoding: ${accepted}) (${(counted.bytes / size).toFixed(3)}x); the loading screen was seen ${seen.length} times`);
     assert.ok(counted.bytes <= 1.05 * size,
       `${name}: the first visit fetched ${counted.bytes} bytes, more than 1.05 times the site's ${size}:\n  ${counted.requests.join('\n  ')}`);
     const errors = browser.consoleLines.filter((l) => l.startsWith('exception:'));

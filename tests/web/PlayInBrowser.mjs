@@ -232,7 +232,7 @@ async function playsLevelOne(browser, trace) {
 
 // Chromium's own install check finds nothing missing, the manifest says what the home screen
 // shows, the icons are there at their sizes, and the service worker has filled its cache with
-// the site's files as the page gets them (unpacked, though the server sends them gzipped).
+// the site's files as the page gets them (unpacked, though the server sends them compressed).
 async function isAnInstallableApp(browser, site) {
   await browser.evaluate('navigator.serviceWorker.ready.then(() => true)');
   await browser.waitFor(async () => (await browser.evaluate('!!navigator.serviceWorker.controller')),
@@ -295,14 +295,14 @@ async function isAnInstallableApp(browser, site) {
   await browser.waitFor(async () => JSON.stringify(Object.keys(await cacheContents(browser))) === wanted,
     { timeoutMs: 10000, what: 'one cache, named by the build' });
   const cached = await cacheContents(browser);
-  const kept = fs.readdirSync(site).filter((f) => !f.endsWith('.gz') && f !== 'sw.js' && !f.startsWith('screenshot-'));
+  const kept = fs.readdirSync(site).filter((f) => !/\.(gz|br)$/.test(f) && f !== 'sw.js' && !f.startsWith('screenshot-'));
   assert.deepEqual(Object.keys(files).sort(), ['./', ...kept].sort(), 'the worker\'s list names the site\'s files');
   assert.deepEqual(Object.keys(cached[`depthrun-${build}`]).sort(), ['/', ...kept.map((f) => `/${f}`)].sort(),
     'the cache holds the site\'s files and nothing else');
   for (const [file, { size, encoding }] of Object.entries(cached[`depthrun-${build}`])) {
     const onDisk = fs.statSync(path.join(site, file === '/' ? 'index.html' : file)).size;
     assert.equal(size, onDisk, `the cache holds ${file} unpacked`);
-    assert.equal(encoding, null, `the cached ${file} claims no gzip`);
+    assert.equal(encoding, null, `the cached ${file} claims no compression`);
   }
   return build;
 }

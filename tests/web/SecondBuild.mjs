@@ -1,6 +1,6 @@
 // A second build of the site, as ./dev would make it from a changed tree: a copy of the site
 // in which the given files change, with the service worker's list of file hashes and its
-// build hash written anew, and each changed file gzipped again beside it.
+// build hash written anew, and each changed file gzipped and brotli-compressed again beside it.
 //
 //   const second = makeSecondBuild(site, { 'index.html': (bytes) => changedBytes });
 //   ... serve(second.dir) ...; second.remove();
@@ -40,6 +40,11 @@ export function makeSecondBuild(site, changes) {
   const write = (file, bytes) => {
     fs.writeFileSync(path.join(dir, file), bytes);
     fs.writeFileSync(path.join(dir, `${file}.gz`), zlib.gzipSync(bytes, { level: 9 }));
+    // As the build does: a .br only where it is smaller than the gzip.
+    const gzipped = fs.statSync(path.join(dir, `${file}.gz`)).size;
+    const packed = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } });
+    if (packed.length < gzipped) fs.writeFileSync(path.join(dir, `${file}.br`), packed);
+    else fs.rmSync(path.join(dir, `${file}.br`), { force: true });
   };
   const swFile = path.join(dir, 'sw.js');
   let sw = fs.readFileSync(swFile, 'utf8');
