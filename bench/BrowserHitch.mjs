@@ -3,15 +3,25 @@
 // ever and the first start of level 3 open the help (with its save), and every depth, level
 // start and clear is in the run. Prints the frames, their median, p99 and max, every frame over
 // 16.7 ms with what the game's trace said in and before it (and the time inside the save's copy
-// to IndexedDB, Module.persistData), and the start-up pieces: main()
+// to IndexedDB, Module.persistData, and inside WebGL calls), and the start-up pieces: main()
 // (the window, the WebGL context, the loading scene), the WebGL context alone, the frame that
 // builds the main scene, and when the first stage-select frame came. Printed, never asserted.
+//
+// The game's trace lines are kept in the page and never reach console.log: with DevTools
+// attached each console line costs the frame that prints it 0.5–2 ms at 4× (--console puts
+// them through it again, as a page with ?trace does). The time inside WebGL calls is timed
+// apart: headless Chromium draws in software (SwiftShader), and a frame that covers the screen
+// waits for it inside those calls; a phone's GPU does not. A frame's script is its time less
+// that wait (the GL calls' own cost, 0.1–0.3 ms a frame, is counted in the wait).
 //
 //   ./dev web --build-only && node bench/BrowserHitch.mjs build/web/site [options]
 //     --levels N      play until level N + 1 is reached (default 5)
 //     --cpu N         CPU throttling rate (default 4)
 //     --seed N        the game's seed (default 3)
-//     --budget MS     frames above this are listed (default 16.7)
+//     --budget MS     frames whose script is above this are listed (default 16.7)
+//     --scale F       the device pixel ratio (default 2.625; 1 draws a seventh of the pixels)
+//     --console 1     the trace through console.log as well, as the page prints it with ?trace
+//     --gl 0          do not time the WebGL calls
 //     --profile FILE  also record Chromium's CPU profile (a .cpuprofile for DevTools) and print,
 //                     for the long frames, the functions that took the most time
 //     --json FILE     write the frames and figures as JSON
@@ -23,16 +33,35 @@ const options = parseOptions(process.argv.slice(2));
 
 // Installed before the page's own scripts: times each main-loop iteration (emscripten's
 // Browser.mainLoop.runIter, which runs the game's frame, also when web/pre.js runs one at once),
-// main() itself and WebGL context creation, and notes which console lines came in which frame.
-const INSTRUMENT = `(() => {
-  const bench = window.__bench = { frames: [], lines: [], contexts: [], main: null };
+// the WebGL calls inside it, main() itself and WebGL context creation, and notes which console
+// lines came in which frame. The game's trace lines (JSON objects) stay in the page.
+const instrument = ({ console: toConsole, gl }) => `(() => {
+  const bench = window.__bench = { frames: [], lines: [], contexts: [], main: null, all: [] };
   let frame = null;
   const log = console.log;
   console.log = function (...args) {
     const text = args.map(String).join(' ');
     (frame ? frame.lines : bench.lines).push(text);
-    return log.apply(this, args);
+    bench.all.push(text);
+    if (${toConsole} || !text.startsWith('{')) return log.apply(this, args);
   };
+  // Whether a line from the given index on holds the pattern, for the bench to wait on.
+  bench.find = (pattern, from) => ({ found: bench.all.slice(from).some((line) => line.includes(pattern)), count: bench.all.length });
+  if (${gl}) {
+    for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+      if (!type) continue;
+      for (const name of Object.getOwnPropertyNames(type.prototype)) {
+        const descriptor = Object.getOwnPropertyDescriptor(type.prototype, name);
+        if (typeof descriptor.value !== 'function' || name === 'constructor') continue;
+        const call = descriptor.value;
+        type.prototype[name] = function () {
+          if (!frame) return call.apply(this, arguments);
+          const start = performance.now();
+          try { return call.apply(this, arguments); } finally { frame.glMs += performance.now() - start; }
+        };
+      }
+    }
+  }
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, attributes) {
     const start = performance.now();
@@ -43,7 +72,7 @@ const INSTRUMENT = `(() => {
   function wrapMainLoop(browser) {
     const runIter = browser.mainLoop.runIter;
     browser.mainLoop.runIter = function depthrunBenchFrame(func) {
-      frame = { start: performance.now(), lines: [] };
+      frame = { start: performance.now(), lines: [], glMs: 0 };
       try {
         return runIter.call(this, func);
       } finally {
@@ -87,11 +116,11 @@ const INSTRUMENT = `(() => {
 })();`;
 
 const server = await serve(options.site);
-const browser = await Browser.launch({ width: 412, height: 915, deviceScaleFactor: 2.625 });
+const browser = await Browser.launch({ width: 412, height: 915, deviceScaleFactor: options.scale });
 let profiler = null;
 try {
   await browser.send('Emulation.setCPUThrottlingRate', { rate: options.cpu });
-  await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: INSTRUMENT });
+  await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: instrument({ console: Boolean(options.console), gl: Boolean(options.gl) }) });
   if (options.profile) {
     await browser.send('Profiler.enable');
     await browser.send('Profiler.setSamplingInterval', { interval: 200 });
@@ -102,10 +131,10 @@ try {
   const started = Date.now();
   await browser.goto(url);
   const target = `"ev":"level","level":${options.levels + 1}`;
-  await browser.waitForConsole(target, { timeoutMs: options.levels * 120000 });
+  await waitInPage(target, options.levels * 120000);
   // Let the stage select of the next level settle for a moment.
   await new Promise((done) => setTimeout(done, 1000));
-  const bench = await browser.evaluate('window.__bench');
+  const bench = await browser.evaluate('({ ...window.__bench, all: undefined, find: undefined })');
   const wallSeconds = (Date.now() - started) / 1000;
   let profile = null;
   if (profiler) {
@@ -118,8 +147,23 @@ try {
   server.close();
 }
 
+// Waits until a line of the page's (kept in the page: the trace does not reach the console)
+// holds `pattern`; a page that threw fails the wait.
+async function waitInPage(pattern, timeoutMs) {
+  let from = 0;
+  await browser.waitFor(async () => {
+    const thrown = browser.consoleLines.find((line) => line.startsWith('exception: '));
+    if (thrown) throw new Error(`the page threw: ${thrown}`);
+    const { found, count } = await browser.evaluate(`window.__bench.find(${JSON.stringify(pattern)}, ${from})`);
+    from = count;
+    if (!found) await new Promise((done) => setTimeout(done, 250));
+    return found;
+  }, { timeoutMs, what: `a line with ${pattern}` });
+}
+
 function parseOptions(args) {
-  const out = { site: 'build/web/site', levels: 5, cpu: 4, seed: 3, budget: 16.7, profile: null, json: null };
+  const out = { site: 'build/web/site', levels: 5, cpu: 4, seed: 3, budget: 16.7, scale: 2.625, console: 0, gl: 1,
+    profile: null, json: null };
   const positional = [];
   for (let i = 0; i < args.length; i++) {
     const arg = args[i];
@@ -156,6 +200,11 @@ function describeEvent(e) {
   }
 }
 
+// A frame's time less its time inside WebGL calls (where the software GPU's wait shows).
+function script(frame) {
+  return frame.ms - (frame.glMs ?? 0);
+}
+
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((sorted.length - 1) * p))];
 }
@@ -177,11 +226,13 @@ function report(bench, wallSeconds, profile) {
       const text = describeEvent(e);
       if (text && !said.includes(text)) said.push(text);
     }
-    if (frame.ms > options.budget) long.push({ index, frame, before, said });
+    if (script(frame) > options.budget) long.push({ index, frame, before, said });
   });
   // The frames of play: from the first stage select on (the start-up frames are timed apart).
   const from = bench.frames.indexOf(firstSelect);
-  const play = bench.frames.slice(from + 1).map((f) => f.ms).sort((a, b) => a - b);
+  const played = bench.frames.slice(from + 1);
+  const play = played.map(script).sort((a, b) => a - b);
+  const whole = played.map((f) => f.ms).sort((a, b) => a - b);
   const ms = (v) => (v === undefined ? '-' : v.toFixed(1));
   console.log(`CPU ${options.cpu}× slower, levels 1-${options.levels}, seed ${options.seed}: ${bench.frames.length} frames in ${wallSeconds.toFixed(0)} s`);
   console.log('start-up:');
@@ -189,16 +240,20 @@ function report(bench, wallSeconds, profile) {
   for (const c of bench.contexts) console.log(`  WebGL context          ${ms(c.ms)} ms  (${c.type} ${c.attributes})`);
   console.log(`  main scene frame       ${ms(mainSceneFrame?.ms)} ms`);
   console.log(`  first stage select     ${ms(firstSelect?.ms)} ms, its end ${ms(firstSelect && firstSelect.start + firstSelect.ms)} ms after the page started`);
-  console.log(`frames after the first stage select: ${play.length}, median ${ms(percentile(play, 0.5))} ms, ` +
-    `p99 ${ms(percentile(play, 0.99))} ms, max ${ms(play[play.length - 1])} ms`);
-  console.log(`frames over ${options.budget} ms: ${long.length}`);
+  const over = (list) => list.filter((v) => v > options.budget).length;
+  console.log(`frames after the first stage select: ${play.length}`);
+  console.log(`  script (less the WebGL calls): median ${ms(percentile(play, 0.5))} ms, ` +
+    `p99 ${ms(percentile(play, 0.99))} ms, max ${ms(play[play.length - 1])} ms, ${over(play)} over ${options.budget} ms`);
+  console.log(`  whole frame:                   median ${ms(percentile(whole, 0.5))} ms, ` +
+    `p99 ${ms(percentile(whole, 0.99))} ms, max ${ms(whole[whole.length - 1])} ms, ${over(whole)} over ${options.budget} ms`);
+  console.log(`frames whose script is over ${options.budget} ms: ${long.length} (whole frame, of it in WebGL calls)`);
   for (const { index, frame, before, said } of long) {
-    const persist = frame.persistMs !== undefined ? `  (the save's copy ${ms(frame.persistMs)} ms)` : '';
-    console.log(`  #${index} ${ms(frame.ms)} ms  [${before}]  ${said.join(', ')}${persist}`);
+    const persist = frame.persistMs !== undefined ? `, the save's copy ${ms(frame.persistMs)} ms` : '';
+    console.log(`  #${index} ${ms(script(frame))} ms (${ms(frame.ms)}, GL ${ms(frame.glMs)}${persist})  [${before}]  ${said.join(', ')}`);
   }
   if (profile) printProfile(profile, bench, long);
   if (options.json) {
-    fs.writeFileSync(options.json, JSON.stringify({ options, main: bench.main, contexts: bench.contexts, frames: bench.frames.map((f) => f.ms), long }, null, 1));
+    fs.writeFileSync(options.json, JSON.stringify({ options, main: bench.main, contexts: bench.contexts, frames: bench.frames.map((f) => ({ ms: f.ms, gl: f.glMs })), long }, null, 1));
   }
 }
 

@@ -17,9 +17,17 @@ Module.preRun.push(function () {
 // After each save the data folder is copied into IndexedDB (SdlPlatform::PersistData), one copy
 // at a time: a save during a copy is copied again once that one is done, so the last copy holds
 // the last save. afterPersisted(callback) runs the callback once no copy is left to make.
+//
+// The copy's start (FS.syncfs walks /data and opens the database before it goes asynchronous,
+// 1-5 ms on a slow phone) is not made inside the game's frame: it waits for the browser's next
+// idle moment (at most COPY_DELAY_MS; where there is no requestIdleCallback, the next task).
+// A page being hidden or left starts it at once (flushPersist, from the listeners below), since
+// it may never run another task; so does a save made while the page is hidden.
 (function () {
+  var COPY_DELAY_MS = 250;
   var syncing = false;
   var again = false;
+  var asked = false; // a copy is asked for and not started yet
   var waiting = [];
   function sync() {
     syncing = true;
@@ -31,21 +39,36 @@ Module.preRun.push(function () {
         return;
       }
       syncing = false;
+      if (asked) return; // the copy asked for meanwhile runs the callbacks
       var callbacks = waiting;
       waiting = [];
       callbacks.forEach(function (callback) { callback(); });
     });
+  }
+  function startCopy() {
+    if (!asked) return;
+    asked = false;
+    if (syncing) again = true;
+    else sync();
+  }
+  function later(callback) {
+    if (typeof requestIdleCallback === "function") requestIdleCallback(callback, { timeout: COPY_DELAY_MS });
+    else setTimeout(callback, 0);
   }
   Module.persistData = function () {
     if (!Module.mayWrite()) {
       console.error("depthrun: a save was asked for while the game plays in another tab or window; it is not kept");
       return;
     }
-    if (syncing) again = true;
-    else sync();
+    var pending = asked;
+    asked = true;
+    if (document.visibilityState === "hidden") startCopy();
+    else if (!pending) later(startCopy);
   };
+  // Starts a copy that is asked for now: the page may not run another task.
+  Module.flushPersist = startCopy;
   Module.afterPersisted = function (callback) {
-    if (syncing) waiting.push(callback);
+    if (syncing || asked) waiting.push(callback);
     else callback();
   };
 })();
@@ -69,11 +92,15 @@ Module.runFrameNow = function () {
   // the frame runs in a task of its own, once SDL has queued the hide. A page being left runs
   // it at once: there is no later task.
   var channel = new MessageChannel();
-  channel.port1.onmessage = function () { Module.runFrameNow(); };
+  channel.port1.onmessage = function () {
+    Module.runFrameNow();
+    Module.flushPersist();
+  };
   var suspendedByHide = false; // the sound ran when the page was hidden
   document.addEventListener("visibilitychange", function () {
     var context = audioContext();
     if (document.visibilityState === "hidden") {
+      Module.flushPersist();
       channel.port2.postMessage(null);
       if (context && context.state === "running") {
         suspendedByHide = true;
@@ -86,5 +113,6 @@ Module.runFrameNow = function () {
   });
   window.addEventListener("pagehide", function () {
     Module.runFrameNow();
+    Module.flushPersist();
   });
 })();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -14,6 +15,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #define DEPTHRUN_HAS_FSYNC 1
 #endif
@@ -21,6 +23,28 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using FileIdentity = SettingsStore::FileIdentity;
+
+#ifdef DEPTHRUN_HAS_FSYNC
+
+FileIdentity IdentityOf(const struct stat& st) {
+    return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// What the file at `file` is now (not through a link); unknown when it cannot be told.
+FileIdentity IdentityNow(const fs::path& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? IdentityOf(st) : FileIdentity{};
+}
+
+#else
+
+FileIdentity IdentityNow(const fs::path&) { return {}; }
+
+#endif
 
 #ifdef DEPTHRUN_HAS_FSYNC
 
@@ -159,6 +183,7 @@ SettingsStore& SettingsStore::Instance() {
 void SettingsStore::Open(const fs::path& dataDir) {
     data_ = nlohmann::json::object();
     file_.clear();
+    written_ = {};
     changed_ = false;
     keeping_ = Keeping::Saved;
     said_.clear();
@@ -346,15 +371,13 @@ bool SettingsStore::LockFolder(std::string& error) {
     return false;
 }
 
-// The file's content merged in first (read as at the start: bounded, never through a link),
-// then this store written beside it under the process's own temporary name and renamed over it.
+// The file's content merged in first, then this store written beside it under the process's
+// own temporary name and renamed over it. A file that is still the one this store last wrote
+// (the same file, size and change times) holds nothing to merge and is not read again: another
+// writer replaces it (a new file) or rewrites it (new times), and the merge then reads it.
 bool SettingsStore::WriteMerged(std::string& error) {
     if (!LockFolder(error)) return false;
-    const BoundedFile::Result file = BoundedFile::Read(file_, kMaxFileBytes, BoundedFile::Kind::RegularNoLinks);
-    if (file.status == BoundedFile::Status::Read) {
-        std::string refused;
-        MergeFrom(ParseStore(file.text, refused));
-    }
+    if (!written_.known || !(IdentityNow(file_) == written_)) MergeFile();
     const std::string text = ToText();
     if (text.size() > kMaxFileBytes) {
         error = "it would be larger than the " + BoundedFile::SizeText(kMaxFileBytes) +
@@ -367,6 +390,7 @@ bool SettingsStore::WriteMerged(std::string& error) {
 #else
     temp += ".tmp";
 #endif
+    written_ = {};
     if (!WriteFileDurably(temp, text, error)) return false;
     std::error_code ec;
     fs::rename(temp, file_, ec);
@@ -375,8 +399,17 @@ bool SettingsStore::WriteMerged(std::string& error) {
         fs::remove(temp, ec);
         return false;
     }
+    written_ = IdentityNow(file_);  // unknown where it cannot be told: every save reads the file
     SyncFolder(file_.parent_path());
     return true;
+}
+
+// What the file holds, merged in by the rules (read as at the start: bounded, never through a link).
+void SettingsStore::MergeFile() {
+    const BoundedFile::Result file = BoundedFile::Read(file_, kMaxFileBytes, BoundedFile::Kind::RegularNoLinks);
+    if (file.status != BoundedFile::Status::Read) return;
+    std::string refused;
+    MergeFrom(ParseStore(file.text, refused));
 }
 
 void SettingsStore::Failed(const std::string& reason) {

@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -95,6 +96,17 @@ public:
     std::string ToText() const;
     const std::filesystem::path& FilePath() const { return file_; }
 
+    // Which file a path names and when it last changed, as the store last wrote it.
+    struct FileIdentity {
+        bool known = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        std::int64_t changedNs = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
 private:
     struct Rule {
         std::string pattern;
@@ -108,12 +120,14 @@ private:
     const Rule* RuleFor(const std::string& key) const;
     bool LockFolder(std::string& error);
     bool WriteMerged(std::string& error);
+    void MergeFile();
     void Failed(const std::string& reason);
     void Landed();
     void RemoveStaleTemporaries() const;
 
     nlohmann::json data_ = nlohmann::json::object();
     std::filesystem::path file_;
+    FileIdentity written_;  // the file as the last save left it
     std::function<void()> afterSave_;
     bool changed_ = false;
     Keeping keeping_ = Keeping::Saved;

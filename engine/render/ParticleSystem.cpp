@@ -37,9 +37,15 @@ ParticleSystem::~ParticleSystem() { Unregister(); }
 
 void ParticleSystem::AttachedToScene() {
     Scene& scene = *gameObject().scene();
-    scene.System<RenderWorld>().Add(*this);
+    scene.System<RenderWorld>().Add(*this, false, gameObject().activeInHierarchy());
     scene.System<AnimationSystem>().Add(*this);
     registered_ = true;
+}
+
+// An inactive emitter draws nothing (IsVisible), so the render world leaves it out meanwhile.
+void ParticleSystem::HierarchyActiveChanged(bool active) {
+    if (!registered_) return;
+    if (auto* world = gameObject().scene()->FindSystem<RenderWorld>()) world->SetAwake(*this, active);
 }
 
 void ParticleSystem::DetachFromScene() { Unregister(); }

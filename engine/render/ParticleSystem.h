@@ -53,6 +53,7 @@ public:
 
 private:
     void AttachedToScene() override;
+    void HierarchyActiveChanged(bool active) override;
     void DetachFromScene() override;
     void Unregister();
     void Move(float seconds);

@@ -22,22 +22,56 @@ bool Overlaps(const RectF& a, const RectF& b) {
 void RenderWorld::Add(Camera& camera) { cameras_.push_back(&camera); }
 void RenderWorld::Remove(Camera& camera) { Erase(cameras_, &camera); }
 
-void RenderWorld::Add(WorldDrawable& drawable, bool isStatic) {
+void RenderWorld::Add(WorldDrawable& drawable, bool isStatic, bool awake) {
+    drawable.added_ = true;
+    drawable.static_ = isStatic;
+    drawable.awake_ = awake;
+    drawable.collected_ = 0;
     if (isStatic) {
         pendingStatic_.push_back(&drawable);
-    } else {
-        dynamic_.push_back(&drawable);
+    } else if (awake) {
+        Enlist(drawable);
     }
 }
 
 void RenderWorld::Remove(WorldDrawable& sprite) {
-    Erase(dynamic_, &sprite);
+    if (!sprite.added_) return;
+    Delist(sprite);
     Erase(pendingStatic_, &sprite);
     if (auto it = staticCells_.find(&sprite); it != staticCells_.end()) {
         for (std::int64_t key : it->second) Erase(cells_[key], &sprite);
         staticCells_.erase(it);
     }
-    collectedStamp_.erase(&sprite);
+    sprite.added_ = false;
+}
+
+void RenderWorld::SetAwake(WorldDrawable& drawable, bool awake) {
+    if (!drawable.added_ || drawable.awake_ == awake) return;
+    drawable.awake_ = awake;
+    if (drawable.static_) return;  // its cells hold it either way
+    if (awake) {
+        Enlist(drawable);
+    } else {
+        Delist(drawable);
+    }
+}
+
+// The moving drawables are kept in no order (a pass sorts what it takes), so that one joins
+// or leaves in constant time: the last takes the place of the one that leaves.
+void RenderWorld::Enlist(WorldDrawable& drawable) {
+    if (drawable.slot_ != WorldDrawable::kNoSlot) return;
+    drawable.slot_ = dynamic_.size();
+    dynamic_.push_back(&drawable);
+}
+
+void RenderWorld::Delist(WorldDrawable& drawable) {
+    const std::size_t slot = drawable.slot_;
+    if (slot == WorldDrawable::kNoSlot) return;
+    WorldDrawable* last = dynamic_.back();
+    dynamic_[slot] = last;
+    last->slot_ = slot;
+    dynamic_.pop_back();
+    drawable.slot_ = WorldDrawable::kNoSlot;
 }
 
 void RenderWorld::AddOverlay(RenderOverlay& overlay) { overlays_.push_back(&overlay); }
@@ -71,9 +105,8 @@ void RenderWorld::Collect(const RectF& view, unsigned mask) {
             const auto cell = cells_.find(CellKey(cx, cy));
             if (cell == cells_.end()) continue;
             for (WorldDrawable* s : cell->second) {
-                std::uint64_t& seen = collectedStamp_[s];
-                if (seen == stamp_) continue;  // a sprite spanning several cells is taken once
-                seen = stamp_;
+                if (s->collected_ == stamp_) continue;  // a sprite spanning several cells is taken once
+                s->collected_ = stamp_;
                 take(s);
             }
         }

@@ -30,9 +30,13 @@ public:
     void Add(Camera& camera);
     void Remove(Camera& camera);
     // A drawable that never moves (`isStatic`) is kept in a grid of cells, so that drawing
-    // costs what is on screen; its bounds are taken when it is first drawn.
-    void Add(WorldDrawable& drawable, bool isStatic = false);
+    // costs what is on screen; its bounds are taken when it is first drawn. One that is not
+    // `awake` (its object inactive) is left out of each frame's pass until it wakes.
+    void Add(WorldDrawable& drawable, bool isStatic = false, bool awake = true);
     void Remove(WorldDrawable& drawable);
+    // A drawable's object became active or inactive in the hierarchy: an inactive one costs
+    // a frame nothing. Ignored for a drawable this world does not hold.
+    void SetAwake(WorldDrawable& drawable, bool awake);
     void AddOverlay(RenderOverlay& overlay);
     void RemoveOverlay(RenderOverlay& overlay);
 
@@ -46,6 +50,8 @@ private:
     void DrawCamera(RenderDevice& device, const Camera& camera, Vec2 screen);
     void Collect(const RectF& view, unsigned mask);
     void InsertPendingStatic();
+    void Enlist(WorldDrawable& drawable);
+    void Delist(WorldDrawable& drawable);
     static std::int64_t CellKey(int cx, int cy) { return (static_cast<std::int64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cy); }
 
     std::vector<Camera*> cameras_;
@@ -53,7 +59,6 @@ private:
     std::vector<WorldDrawable*> pendingStatic_;
     std::unordered_map<std::int64_t, std::vector<WorldDrawable*>> cells_;
     std::unordered_map<const WorldDrawable*, std::vector<std::int64_t>> staticCells_;
-    std::unordered_map<const WorldDrawable*, std::uint64_t> collectedStamp_;
     std::vector<RenderOverlay*> overlays_;
     std::vector<WorldDrawable*> visible_;
     std::uint64_t stamp_ = 0;

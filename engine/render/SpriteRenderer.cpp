@@ -10,7 +10,14 @@
 
 SpriteRenderer::~SpriteRenderer() = default;
 
-void SpriteRenderer::AttachedToScene() { gameObject().scene()->System<RenderWorld>().Add(*this, isStatic); }
+void SpriteRenderer::AttachedToScene() {
+    gameObject().scene()->System<RenderWorld>().Add(*this, isStatic, gameObject().activeInHierarchy());
+}
+
+void SpriteRenderer::HierarchyActiveChanged(bool active) {
+    Scene* scene = gameObject().scene();
+    if (auto* world = scene ? scene->FindSystem<RenderWorld>() : nullptr) world->SetAwake(*this, active);
+}
 
 void SpriteRenderer::DetachFromScene() {
     if (auto* world = gameObject().scene()->FindSystem<RenderWorld>()) world->Remove(*this);

@@ -33,4 +33,5 @@ public:
 private:
     void AttachedToScene() override;
     void DetachFromScene() override;
+    void HierarchyActiveChanged(bool active) override;
 };

@@ -2,6 +2,7 @@
 // Something a camera draws in the world: a sprite, a particle emitter, ... The render world
 // culls it by its bounds and layer and draws far to near by its z.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Math.h"
@@ -27,5 +28,14 @@ protected:
     WorldDrawable();
 
 private:
+    friend class RenderWorld;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
     std::uint64_t drawOrder_;
+    // The render world's bookkeeping: where it is in the list of moving drawables that it
+    // tests each frame (kNoSlot when static, asleep or not added), and the last pass that took it.
+    std::size_t slot_ = kNoSlot;
+    std::uint64_t collected_ = 0;
+    bool added_ = false;
+    bool static_ = false;
+    bool awake_ = true;
 };

@@ -164,6 +164,42 @@ TEST_F(DrawFixture, BarsOutsideTheViewportShowTheBackgroundCamera) {
     EXPECT_EQ(PixelAt(image, 50, 50), 0x000000u);  // game area: the main camera, which skips layer 1
 }
 
+// Inactive drawables are left out of a frame's pass; waking, they come back in their place.
+TEST_F(DrawFixture, ASpriteThatSleepsAndWakesDrawsInItsOrder) {
+    GameObject& level = scene.CreateObject("Level");
+    level.SetActive(false);
+    GameObject& tile = scene.CreateObject("Tile", &level);
+    auto& under = tile.AddComponent<SpriteRenderer>();  // added while inactive
+    under.color = Color::Hex(0xff0000);
+    under.size = {2, 2};
+    SpriteRenderer& first = Square({0, 0, 5}, Color::Hex(0x00ff00));
+    SpriteRenderer& second = Square({0, 0, 5}, Color::Hex(0x0000ff));  // the same z, made later: in front
+    auto& world = *scene.FindSystem<RenderWorld>();
+    EXPECT_EQ(PixelAt(Draw(), 50, 50), 0x0000ffu);
+    EXPECT_EQ(world.LastDrawnSprites(), 2);
+
+    second.gameObject().SetActive(false);
+    EXPECT_EQ(PixelAt(Draw(), 50, 50), 0x00ff00u);
+    first.gameObject().SetActive(false);
+    second.gameObject().SetActive(true);
+    first.gameObject().SetActive(true);  // woken last, still drawn behind the later sprite
+    EXPECT_EQ(PixelAt(Draw(), 50, 50), 0x0000ffu);
+
+    first.gameObject().SetActive(false);
+    second.gameObject().SetActive(false);
+    level.SetActive(true);
+    EXPECT_EQ(PixelAt(Draw(), 50, 50), 0xff0000u);
+    EXPECT_EQ(world.LastDrawnSprites(), 1);
+
+    level.SetActive(false);
+    scene.Destroy(level);  // gone while asleep
+    scene.Destroy(second.gameObject());
+    scene.FlushDestroys();
+    first.gameObject().SetActive(true);
+    EXPECT_EQ(PixelAt(Draw(), 50, 50), 0x00ff00u);
+    EXPECT_EQ(world.LastDrawnSprites(), 1);
+}
+
 TEST_F(DrawFixture, DrawingCostsWhatIsOnScreenNotWhatTheSceneHolds) {
     // A tall stage: 60 columns of 200 blocks each, static; the camera sees a 10 x 10 window.
     for (int col = 0; col < 60; ++col) {

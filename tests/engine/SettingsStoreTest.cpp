@@ -203,6 +203,45 @@ TEST_F(StoreFixture, ASaveMergesTheFilesProgressByTheRules) {
     }
 }
 
+// A save does not read back the file it wrote itself, but whatever another writer did to it
+// since is merged by the next save of the same open store.
+TEST_F(StoreFixture, ASaveAfterASaveStillMergesWhatAnotherWriterLeft) {
+    const fs::path file = dir / SettingsStore::kFileName;
+    struct Case {
+        const char* what;
+        std::function<void()> meddle;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"another copy replaced the file, the same size", [&] {
+             std::ofstream(dir / "other.tmp") << R"({"up":9})" << "\n";
+             fs::rename(dir / "other.tmp", file);
+         }, R"({"up":9})"},
+        {"the file rewritten in place, longer", [&] { std::ofstream(file) << R"({"up":12,"x":1})"; }, R"({"up":12})"},
+        {"the file rewritten in place, the same size", [&] {
+             ::usleep(20000);  // the file system's clock: the rewrite comes later than the save
+             std::ofstream(file) << R"({"up":8})" << "\n";
+         }, R"({"up":8})"},
+        {"the file removed", [&] { fs::remove(file); }, R"({"up":3})"},
+        {"nothing changed", [] {}, R"({"up":3})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineContext::Reset();
+        fs::remove_all(dir);
+        SettingsStore& store = SettingsStore::Instance();
+        store.SetMergeRule("up", SettingsStore::Merge::Max, 1, 20);
+        store.Open(dir);
+        store.SetInt("up", 3);
+        ASSERT_TRUE(store.Save());
+        c.meddle();
+        store.SetInt("other", 1);
+        store.DeleteKey("other");
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(store.ToText(), std::string(c.saved) + "\n");
+    }
+}
+
 TEST_F(StoreFixture, AFailedSaveIsTriedAgainAfterASecondAndSaidOnceUntilItLands) {
     SettingsStore& store = SettingsStore::Instance();
     store.Open(dir);
