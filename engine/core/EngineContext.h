@@ -35,6 +35,7 @@
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -125,10 +126,13 @@ struct EngineContext {
         std::uint32_t up = 0;
     };
 
-    // Resources: the folder, the texts read from it and the registered object templates.
+    // Resources: the folder, the texts read from it, the names in each of its folders that a
+    // lookup listed (the files a lookup need not ask the file system for) and the registered
+    // object templates.
     struct ResourceStore {
         std::filesystem::path root = "resources";
         std::unordered_map<std::string, std::string> texts;
+        std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> folders;
         std::unordered_map<std::string, std::function<std::unique_ptr<GameObject>()>> templates;
     };
 

@@ -1,6 +1,8 @@
 #include "engine/core/Resources.h"
 
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
@@ -10,11 +12,33 @@
 namespace {
 using Store = EngineContext::ResourceStore;
 Store& TheStore() { return EngineContext::Current().resources; }
+
+// The names in `folder`, listed once; nothing when it cannot be listed.
+const std::optional<std::unordered_set<std::string>>& Listing(const std::filesystem::path& folder) {
+    auto& folders = TheStore().folders;
+    const auto [it, added] = folders.try_emplace(folder.string());
+    if (!added) return it->second;
+    std::error_code ec;
+    std::unordered_set<std::string> names;
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        names.insert(entry->path().filename().string());
+    }
+    if (!ec) it->second = std::move(names);
+    return it->second;
+}
+
+// False when the file's folder was listed without it: a file system look-up (slow in the
+// browser, which raises an error inside for every file that is not there) would find nothing.
+bool MayBeThere(const std::filesystem::path& file) {
+    const auto& names = Listing(file.parent_path());
+    return !names || names->count(file.filename().string()) != 0;
+}
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) {
     TheStore().root = root;
     TheStore().texts.clear();
+    TheStore().folders.clear();
 }
 
 const std::filesystem::path& Resources::Root() { return TheStore().root; }
@@ -23,6 +47,7 @@ std::filesystem::path Resources::ResolveText(std::string_view path) {
     std::filesystem::path firstThere;
     for (const char* ext : {".json", ".txt", ""}) {
         std::filesystem::path file = TheStore().root / (std::string(path) + ext);
+        if (!MayBeThere(file)) continue;
         std::error_code ec;
         const std::filesystem::file_status status = std::filesystem::status(file, ec);
         if (std::filesystem::is_regular_file(status)) return file;
@@ -62,5 +87,6 @@ const ObjectTemplate* Resources::LoadTemplate(std::string_view path) {
 
 void Resources::Clear() {
     TheStore().texts.clear();
+    TheStore().folders.clear();
     TheStore().templates.clear();
 }

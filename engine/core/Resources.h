@@ -26,13 +26,15 @@ public:
     // kMissing, "it is a FIFO, not a regular file", "it is larger than 4 MB", ...
     static std::optional<std::string> LoadText(std::string_view path, std::string* whyNot = nullptr);
     // The file a text resource path resolves to: the first candidate that is a regular file,
-    // else the first that is there at all; empty when none is.
+    // else the first that is there at all; empty when none is. Each folder is listed once, at
+    // its first look-up, and a candidate not in its listing is passed over without asking the
+    // file system: a file added to a folder after that is found after SetRoot or Clear.
     static std::filesystem::path ResolveText(std::string_view path);
 
     static void RegisterTemplate(std::string path, ObjectTemplate tmpl);
     // The template registered under the path, or nullptr.
     static const ObjectTemplate* LoadTemplate(std::string_view path);
 
-    // Forgets cached texts and registered templates (tests, root changes).
+    // Forgets cached texts, folder listings and registered templates (tests, root changes).
     static void Clear();
 };

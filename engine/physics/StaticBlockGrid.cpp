@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 // The outline is traced on the lattice of cell corners: corner (i, j) is the point
@@ -41,15 +40,19 @@ int TurnRank(Cell in, Cell out) {
     return 2;
 }
 
-// For each edge, the index of the edge that follows it on its outline.
+// For each edge, the index of the edge that follows it on its outline. The edges leaving each
+// corner are found in a list sorted by corner (at most two leave one corner, in edge order).
 std::vector<std::size_t> Successors(const std::vector<Edge>& edges) {
-    std::multimap<Cell, std::size_t> leaving;
-    for (std::size_t i = 0; i < edges.size(); ++i) leaving.emplace(edges[i].from, i);
+    std::vector<std::pair<Cell, std::size_t>> leaving;
+    leaving.reserve(edges.size());
+    for (std::size_t i = 0; i < edges.size(); ++i) leaving.emplace_back(edges[i].from, i);
+    std::sort(leaving.begin(), leaving.end());
     std::vector<std::size_t> next(edges.size());
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        const auto [first, last] = leaving.equal_range(edges[i].to);
+        const Cell at = edges[i].to;
+        auto it = std::lower_bound(leaving.begin(), leaving.end(), std::make_pair(at, std::size_t{0}));
         int best = 3;
-        for (auto it = first; it != last; ++it) {
+        for (; it != leaving.end() && it->first == at; ++it) {
             const int rank = TurnRank(Direction(edges[i]), Direction(edges[it->second]));
             if (rank < best) {
                 best = rank;
@@ -99,10 +102,37 @@ std::pair<int, int> CellsAt(float v) {
 StaticBlockGrid::StaticBlockGrid(std::vector<Cell> cells) : cells_(std::move(cells)) {
     std::sort(cells_.begin(), cells_.end());
     cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
+    FillBox();
     loops_ = Outline(*this);
 }
 
-bool StaticBlockGrid::IsSolid(Cell cell) const { return std::binary_search(cells_.begin(), cells_.end(), cell); }
+void StaticBlockGrid::FillBox() {
+    if (cells_.empty()) return;
+    constexpr long long kCellsPerSolid = 64;  // a box this many times the cells is too sparse
+    constexpr long long kAlwaysFine = 4096;
+    Cell lo = cells_.front(), hi = cells_.front();
+    for (const Cell& c : cells_) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    const long long width = static_cast<long long>(hi.x) - lo.x + 1;
+    const long long height = static_cast<long long>(hi.y) - lo.y + 1;
+    const long long limit = std::max(kAlwaysFine, kCellsPerSolid * static_cast<long long>(cells_.size()));
+    if (width > limit || height > limit || width * height > limit) return;
+    boxMin_ = lo;
+    boxWidth_ = width;
+    boxHeight_ = height;
+    box_.assign(static_cast<std::size_t>(width * height), false);
+    for (const Cell& c : cells_) box_[static_cast<std::size_t>((c.y - static_cast<long long>(lo.y)) * width + (c.x - lo.x))] = true;
+}
+
+bool StaticBlockGrid::IsSolid(Cell cell) const {
+    if (box_.empty()) return std::binary_search(cells_.begin(), cells_.end(), cell);
+    const long long x = static_cast<long long>(cell.x) - boxMin_.x;
+    const long long y = static_cast<long long>(cell.y) - boxMin_.y;
+    if (x < 0 || y < 0 || x >= boxWidth_ || y >= boxHeight_) return false;
+    return box_[static_cast<std::size_t>(y * boxWidth_ + x)];
+}
 
 std::vector<Collider2D::Shape> StaticBlockGrid::Shapes() const {
     std::vector<Shape> shapes;

@@ -36,9 +36,17 @@ public:
     float friction() const override { return 0.0f; }
 
 private:
+    void FillBox();
     std::vector<Shape> Shapes() const override;
     bool ContainsLocalPoint(Vec2 local) const override;
 
     std::vector<Cell> cells_;
+    // The cells of the bounding box, row by row, for IsSolid at a glance; left empty when the
+    // cells lie so far apart that the box would be many times their number (a binary search
+    // of cells_ answers then).
+    std::vector<bool> box_;
+    Cell boxMin_;
+    long long boxWidth_ = 0;
+    long long boxHeight_ = 0;
     std::vector<std::vector<Vec2>> loops_;
 };

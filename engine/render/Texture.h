@@ -1,8 +1,10 @@
 #pragma once
 // A picture that can be drawn: pixels kept in memory, uploaded by each render device when
-// first drawn and again after every change (text, video frames). Shared by handle.
+// first drawn and again after every change (text, video frames). Shared by handle. A texture
+// may be made before its pixels: they are painted when first asked for, or ahead by Paint().
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,10 +13,16 @@
 class Texture {
 public:
     explicit Texture(Image image, std::string name = "");
+    // A `width` × `height` texture whose pixels `paint` makes, once, at the first image() or
+    // Paint(); it must make an image of that size.
+    Texture(int width, int height, std::function<Image()> paint, std::string name = "");
 
-    const Image& image() const { return image_; }
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
+    const Image& image() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Paints the pixels now if they are still to be painted.
+    void Paint() const { image(); }
+    bool painted() const { return !paint_; }
     const std::string& name() const { return name_; }
     // A number unique to this texture for the process.
     std::uint64_t id() const { return id_; }
@@ -24,7 +32,10 @@ public:
     void Update(Image image);
 
 private:
-    Image image_;
+    mutable Image image_;
+    mutable std::function<Image()> paint_;  // empty once painted
+    int width_ = 0;
+    int height_ = 0;
     std::string name_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -19,6 +21,8 @@
 #include "game/play/TriggerDoorsBehaviour.h"
 #include "game/play/TriggerTileBehaviour.h"
 #include "game/scenes/SceneParts.h"
+#include "game/scenes/StagePainter.h"
+#include "game/stage/StageDataMaster.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StagePieceLibrary.h"
 #include "game/view/AnimStateChangeBehaviour.h"
@@ -27,6 +31,7 @@ namespace {
 
 using Cell = StagePiece::Cell;
 using WallTextures = std::map<std::string, TextureHandle>;  // a band of each look's back wall
+using LevelsOfPieces = std::map<std::pair<int, int>, std::vector<int>>;  // by category and number
 constexpr int kTexelsPerUnit = 8;
 constexpr const char* kStageSheet = "Sprites/stage";
 constexpr const char* kWallSheet = "Sprites/wall";
@@ -48,22 +53,31 @@ void Stamp(Image& image, const Sprite& sprite, int x, int y) {
     }
 }
 
-// The blocks and needles of a piece as one picture, hung so that it covers the grid.
-void BakeFront(GameObject& root, const StagePiece& piece) {
-    const SpriteHandle block = SpriteSheets::Frame(kStageSheet, "block_" + piece.look());
-    const SpriteHandle needle = SpriteSheets::Frame(kStageSheet, "needle");
+// The blocks and needles of a piece as one picture.
+Image PaintFront(const StagePiece& piece, const Sprite& block, const Sprite& needle) {
     Image image(StagePiece::kWidth * kTexelsPerUnit, piece.rows() * kTexelsPerUnit);
     for (int row = 0; row < piece.rows(); ++row) {
         for (int col = 0; col < StagePiece::kWidth; ++col) {
             const Cell c = piece.At(col, row);
-            if (c == Cell::Block) Stamp(image, *block, col * kTexelsPerUnit, row * kTexelsPerUnit);
-            if (c == Cell::Needle) Stamp(image, *needle, col * kTexelsPerUnit, row * kTexelsPerUnit);
+            if (c == Cell::Block) Stamp(image, block, col * kTexelsPerUnit, row * kTexelsPerUnit);
+            if (c == Cell::Needle) Stamp(image, needle, col * kTexelsPerUnit, row * kTexelsPerUnit);
         }
     }
+    return image;
+}
+
+// The blocks and needles of a piece as one picture, hung so that it covers the grid; painted
+// when first drawn, or ahead (StagePainter). Returns its texture.
+TextureHandle HangFront(GameObject& root, const StagePiece& piece) {
+    const SpriteHandle block = SpriteSheets::Frame(kStageSheet, "block_" + piece.look());
+    const SpriteHandle needle = SpriteSheets::Frame(kStageSheet, "needle");
+    const int width = StagePiece::kWidth * kTexelsPerUnit;
+    const int height = piece.rows() * kTexelsPerUnit;
     const float top = static_cast<float>(piece.startRow() + 1);  // grid top above the start point
     auto sprite = std::make_shared<Sprite>();
-    sprite->texture = std::make_shared<Texture>(std::move(image), "piece");
-    sprite->rect = {0, 0, StagePiece::kWidth * kTexelsPerUnit, piece.rows() * kTexelsPerUnit};
+    sprite->texture = std::make_shared<Texture>(
+        width, height, [piece, block, needle] { return PaintFront(piece, *block, *needle); }, "piece");
+    sprite->rect = {0, 0, width, height};
     sprite->pixelsPerUnit = kTexelsPerUnit;
     sprite->pivot = {0.5f, 1.0f - top / static_cast<float>(piece.rows())};
     GameObject& front = root.scene()->CreateObject("Front", &root);
@@ -71,6 +85,7 @@ void BakeFront(GameObject& root, const StagePiece& piece) {
     auto& renderer = front.AddComponent<SpriteRenderer>();
     renderer.sprite = sprite;
     renderer.isStatic = true;
+    return sprite->texture;
 }
 
 // A band of a look's back wall: its tile repeated over the piece's width and kWallBandRows + 1
@@ -207,13 +222,14 @@ void AddBlocks(Scene& scene, GameObject& root, const StagePiece& piece) {
 }
 
 // One piece under `parent`; pieces built with the same `walls` share their back walls' textures.
-GameObject& Build(Scene& scene, const StagePiece& piece, GameObject& parent, WallTextures& walls) {
+// `front` is set to the texture of its blocks and needles.
+GameObject& Build(Scene& scene, const StagePiece& piece, GameObject& parent, WallTextures& walls, TextureHandle& front) {
     Vec2 at;
     StageManager::GridPos(piece.category(), piece.number(), at);
     GameObject& root = scene.CreateObject("Piece " + std::to_string(piece.category()) + " " + std::to_string(piece.number()), &parent);
     root.transform().localPosition({at.x, at.y, 0.0f});
     HangBackWall(root, piece, walls);
-    BakeFront(root, piece);
+    front = HangFront(root, piece);
     AddBlocks(scene, root, piece);
     AddTriggers(scene, root, piece);
     AddDecorations(scene, root, piece);
@@ -224,18 +240,42 @@ GameObject& Build(Scene& scene, const StagePiece& piece, GameObject& parent, Wal
     return root;
 }
 
+// The levels that go through each piece: a level's start piece and the piece of each of its
+// depths, each level once, in order.
+LevelsOfPieces LevelsThrough() {
+    LevelsOfPieces levels;
+    const int count = StageManager::Instance().GetMaxLevel();
+    for (int level = 1; level <= count; ++level) levels[{StageManager::START, level}].push_back(level);
+    std::vector<std::pair<int, const StageDataMaster::StageDataJsonLine*>> lines;
+    for (const auto& [key, line] : StageDataMaster::Dic()) lines.emplace_back(key, &line);
+    std::sort(lines.begin(), lines.end());
+    for (const auto& [key, line] : lines) {
+        std::vector<int>& of = levels[{line->category, line->number}];
+        if (std::find(of.begin(), of.end(), line->level) == of.end()) of.push_back(line->level);
+    }
+    return levels;
+}
+
 }  // namespace
 
 GameObject& StageBuilder::BuildPiece(Scene& scene, const StagePiece& piece, GameObject& parent) {
     WallTextures walls;
-    return Build(scene, piece, parent, walls);
+    TextureHandle front;
+    return Build(scene, piece, parent, walls, front);
 }
 
 GameObject& StageBuilder::BuildAll(Scene& scene) {
     GameObject& stage = scene.CreateObject("Stage");
+    auto& painter = stage.AddComponent<StagePainter>();
     const StagePieceLibrary& library = StagePieceLibrary::Instance();
     for (const std::string& error : library.errors()) Log::Error(error);
+    const LevelsOfPieces levels = LevelsThrough();
     WallTextures walls;
-    for (const auto& [key, piece] : library.pieces()) Build(scene, piece, stage, walls);
+    for (const auto& [key, piece] : library.pieces()) {
+        TextureHandle front;
+        Build(scene, piece, stage, walls, front);
+        const auto it = levels.find(key);
+        painter.Add({front, it == levels.end() ? std::vector<int>{} : it->second});
+    }
     return stage;
 }

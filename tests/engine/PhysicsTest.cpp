@@ -140,6 +140,7 @@ TEST(PhysicsBlockOutline, TracesTheUnionWithTheSolidOnTheLeft) {
          {4, 4}},
         {"corner-touching blocks stay apart", {{0, 0}, {1, 1}}, {1, 1}, {4, 4}},
         {"rows of different lengths", {{0, 0}, {1, 0}, {2, 0}, {0, -1}, {1, -1}, {0, -2}}, {6}, {8}},
+        {"blocks a world apart", {{0, 0}, {1, 0}, {1000000, 0}, {-1000000, 3}}, {1, 1, 2}, {4, 4, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +165,21 @@ TEST(PhysicsBlockOutline, TracesTheUnionWithTheSolidOnTheLeft) {
         std::sort(corners.begin(), corners.end());
         EXPECT_EQ(areas, c.loopAreas);
         EXPECT_EQ(corners, c.loopCorners);
+    }
+}
+
+TEST(PhysicsBlockOutline, KnowsItsSolidCellsCloseTogetherAndFarApart) {
+    const std::vector<std::vector<Cell>> grids = {
+        {{0, 0}, {2, 0}, {0, 1}},
+        {{0, 0}, {2, 0}, {0, 1}, {5000000, -5000000}},
+    };
+    for (const auto& cells : grids) {
+        SCOPED_TRACE(cells.size());
+        const StaticBlockGrid grid(cells);
+        for (const Cell& c : cells) EXPECT_TRUE(grid.IsSolid(c)) << c.x << "," << c.y;
+        for (const Cell& c : std::vector<Cell>{{1, 0}, {2, 1}, {-1, 0}, {0, 2}, {3, 0}, {0, -1}, {5000000, 0}}) {
+            EXPECT_FALSE(grid.IsSolid(c)) << c.x << "," << c.y;
+        }
     }
 }
 
