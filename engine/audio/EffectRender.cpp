@@ -3,9 +3,7 @@
 #include <algorithm>
 
 EffectRender::EffectRender(Synth::Sound sound)
-    : sound_(std::move(sound)), takes_(std::max(sound_.variants, 1)), firstSamples_(Synth::Samples(sound_)) {
-    StartTake();
-}
+    : sound_(std::move(sound)), takes_(std::max(sound_.variants, 1)), firstSamples_(Synth::Samples(sound_)) {}
 
 void EffectRender::StartTake() {
     current_ = Synth::TakeOf(sound_, take_);
@@ -44,6 +42,9 @@ void EffectRender::FinishTake() {
 
 bool EffectRender::Step(std::size_t samples) {
     std::size_t left = std::max<std::size_t>(samples, 1);
+    // The first take's mix is made at the first step, not when the sound is loaded.
+    if (!started_ && !Done()) StartTake();
+    started_ = true;
     while (!Done() && left > 0) {
         if (voice_ >= current_.voices.size()) {
             FinishTake();

@@ -37,6 +37,7 @@ private:
     int takes_;
     std::size_t firstSamples_;
     int take_ = 0;
+    bool started_ = false;  // the first take's mix is made
     Synth::Sound current_;  // the take being rendered
     std::vector<float> mix_;
     std::size_t voice_ = 0;  // the voice being rendered

@@ -21,10 +21,10 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The clip that the text of `file` describes, rendered at `rate`; on a fault logs it and
-// gives nothing.
+// The clip that the text of the resource `file` describes, rendered at `rate`; on a fault
+// logs it and gives nothing.
 AudioClipHandle Render(const std::string& name, const std::string& text, bool music, int rate,
-                       const std::filesystem::path& file) {
+                       const std::string& file) {
     std::string error;
     AudioClipHandle clip;
     if (music) {
@@ -38,7 +38,9 @@ AudioClipHandle Render(const std::string& name, const std::string& text, bool mu
         clip = std::make_shared<const AudioClip>(name, rate, std::make_unique<EffectRender>(std::move(*parsed)), duck);
         EngineContext::Current().soundsToRender.push_back(clip);
     }
-    if (!error.empty()) Log::Error("Sound file " + file.string() + ": " + error + "; it stays silent.");
+    if (!error.empty()) {
+        Log::Error("Sound file " + Resources::ResolveText(file).string() + ": " + error + "; it stays silent.");
+    }
     return clip;
 }
 
@@ -72,7 +74,7 @@ AudioClipHandle SoundBank::Load(const std::string& path) {
         const std::filesystem::path file = Resources::ResolveText(path + (music ? ".music" : ".sfx"));
         Log::Error("Sound " + file.string() + ": " + whyNot + "; it stays silent.");
     } else {
-        clip = Render(name, *text, music, rate, Resources::ResolveText(path + (music ? ".music" : ".sfx")));
+        clip = Render(name, *text, music, rate, path + (music ? ".music" : ".sfx"));
     }
     if (!clip) clip = std::make_shared<const AudioClip>(name, rate, AudioClip::Samples{});
     cache.emplace(key, clip);

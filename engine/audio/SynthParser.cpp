@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <locale>
 #include <map>
 #include <set>
@@ -15,45 +18,117 @@ struct Line {
     std::vector<std::string> words;
 };
 
-// The lines that say something, without comments; "->" always stands as a word of its own.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The words of one line without its comment; "->" always stands as a word of its own.
+std::vector<std::string> SplitWords(std::string_view raw) {
+    // A comment starts with a "#" at the start of a word (a sharp inside a note stays).
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+            raw = raw.substr(0, i);
+            break;
+        }
+    }
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        if (IsSpace(raw[i])) {
+            ++i;
+        } else if (raw.compare(i, 2, "->") == 0) {
+            words.emplace_back("->");
+            i += 2;
+        } else {
+            const std::size_t start = i;
+            while (i < raw.size() && !IsSpace(raw[i]) && raw.compare(i, 2, "->") != 0) ++i;
+            words.emplace_back(raw.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+// The lines that say something, without comments.
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     std::size_t pos = 0;
     for (int number = 1; pos <= text.size(); ++number) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string raw(text.substr(pos, end - pos));
+        Line line{number, SplitWords(text.substr(pos, end - pos))};
         pos = end + 1;
-        // A comment starts with a "#" at the start of a word (a sharp inside a note stays).
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
-                raw.resize(i);
-                break;
-            }
-        }
-        std::string spaced;
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            if (raw.compare(i, 2, "->") == 0) {
-                spaced += " -> ";
-                ++i;
-            } else {
-                spaced += raw[i];
-            }
-        }
-        std::istringstream in(spaced);
-        Line line{number, {}};
-        for (std::string word; in >> word;) line.words.push_back(word);
         if (!line.words.empty()) lines.push_back(std::move(line));
         if (end == text.size()) break;
     }
     return lines;
 }
 
-bool ParseNumber(const std::string& word, double& out) {
-    std::istringstream in(word);
-    in.imbue(std::locale::classic());
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads the digits at `i` into `mantissa` (at most 15 significant ones), counting those after
+// the point in `exp10`; false when there are more.
+bool TakeDigits(std::string_view w, std::size_t& i, bool fraction, std::uint64_t& mantissa, int& digits, int& exp10) {
+    for (; i < w.size() && IsDigit(w[i]); ++i) {
+        if (fraction) --exp10;
+        if (mantissa == 0 && w[i] == '0') continue;
+        if (++digits > 15) return false;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(w[i] - '0');
+    }
+    return true;
+}
+
+// A plain decimal ("0.35", "-12", "2.5e-3") whose digits and power of ten a double holds
+// exactly: then one multiplication or division, rounded once, is the nearest double, as
+// strtod gives it. Nothing for any other word (strtod reads those).
+std::optional<double> ExactDecimal(std::string_view w) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool negative = !w.empty() && w[0] == '-';
+    if (!w.empty() && (w[0] == '-' || w[0] == '+')) ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int exp10 = 0;
+    const std::size_t first = i;
+    if (!TakeDigits(w, i, false, mantissa, digits, exp10)) return std::nullopt;
+    bool any = i > first;
+    if (i < w.size() && w[i] == '.') {
+        const std::size_t point = ++i;
+        if (!TakeDigits(w, i, true, mantissa, digits, exp10)) return std::nullopt;
+        any = any || i > point;
+    }
+    if (!any) return std::nullopt;
+    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+        ++i;
+        const bool down = i < w.size() && w[i] == '-';
+        if (i < w.size() && (w[i] == '-' || w[i] == '+')) ++i;
+        if (i == w.size() || w.size() - i > 3) return std::nullopt;
+        int e = 0;
+        for (; i < w.size() && IsDigit(w[i]); ++i) e = e * 10 + (w[i] - '0');
+        exp10 += down ? -e : e;
+    }
+    if (i != w.size()) return std::nullopt;
     double value = 0.0;
-    if (!(in >> value) || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) return false;
+    if (mantissa != 0) {
+        if (exp10 < -22 || exp10 > 22) return std::nullopt;
+        const double m = static_cast<double>(mantissa);
+        value = exp10 >= 0 ? m * kPowers[exp10] : m / kPowers[-exp10];
+    }
+    return negative ? -value : value;
+}
+
+// A decimal number written alone, as a stream in the classic locale reads one, without a
+// stream or a locale (which a browser pays dearly for) and mostly without strtod (the game
+// never changes the C locale), whose exact scan is slow there too.
+bool ParseNumber(const std::string& word, double& out) {
+    if (word.empty() || word.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    double value = 0.0;
+    if (const auto exact = ExactDecimal(word)) {
+        value = *exact;
+    } else {
+        char* end = nullptr;
+        value = std::strtod(word.c_str(), &end);
+        if (end != word.c_str() + word.size()) return false;
+    }
+    if (!std::isfinite(value)) return false;
     out = value;
     return true;
 }
@@ -324,16 +399,15 @@ bool ReadEffectSetting(const Line& line, Synth::Sound& sound, std::string& error
 }
 
 // The length in beats of a written note length: 1, 2, 4, 8, 16 or 32, a dot adding half.
-std::optional<double> NoteBeats(const std::string& word) {
-    std::string digits = word;
-    const bool dotted = !digits.empty() && digits.back() == '.';
-    if (dotted) digits.pop_back();
-    for (int d : {1, 2, 4, 8, 16, 32}) {
-        if (digits == std::to_string(d)) return 4.0 / d * (dotted ? 1.5 : 1.0);
+std::optional<double> NoteBeats(std::string_view word) {
+    const bool dotted = !word.empty() && word.back() == '.';
+    if (dotted) word.remove_suffix(1);
+    static constexpr std::string_view kLengths[] = {"1", "2", "4", "8", "16", "32"};
+    for (std::size_t i = 0; i < std::size(kLengths); ++i) {
+        if (word == kLengths[i]) return 4.0 / (1 << i) * (dotted ? 1.5 : 1.0);
     }
     return std::nullopt;
 }
-
 
 // A note or rest as written in a track or a phrase: its length, its pitch (0 = a hit) and its line.
 struct Written {

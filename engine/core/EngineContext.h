@@ -127,12 +127,13 @@ struct EngineContext {
     };
 
     // Resources: the folder, the texts read from it, the names in each of its folders that a
-    // lookup listed (the files a lookup need not ask the file system for) and the registered
+    // lookup listed, each with whether it was a regular file (the files a lookup need not ask
+    // the file system for) and the registered
     // object templates.
     struct ResourceStore {
         std::filesystem::path root = "resources";
         std::unordered_map<std::string, std::string> texts;
-        std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> folders;
+        std::unordered_map<std::string, std::optional<std::unordered_map<std::string, bool>>> folders;
         std::unordered_map<std::string, std::function<std::unique_ptr<GameObject>()>> templates;
     };
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
@@ -13,25 +12,34 @@ namespace {
 using Store = EngineContext::ResourceStore;
 Store& TheStore() { return EngineContext::Current().resources; }
 
-// The names in `folder`, listed once; nothing when it cannot be listed.
-const std::optional<std::unordered_set<std::string>>& Listing(const std::filesystem::path& folder) {
+// The names in `folder`, listed once, each with whether the listing saw a regular file
+// there; nothing when it cannot be listed.
+const std::optional<std::unordered_map<std::string, bool>>& Listing(const std::filesystem::path& folder) {
     auto& folders = TheStore().folders;
     const auto [it, added] = folders.try_emplace(folder.string());
     if (!added) return it->second;
     std::error_code ec;
-    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, bool> names;
     for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
-        names.insert(entry->path().filename().string());
+        std::error_code typeError;
+        const bool regular = entry->is_regular_file(typeError) && !typeError;
+        names.emplace(entry->path().filename().string(), regular);
     }
     if (!ec) it->second = std::move(names);
     return it->second;
 }
 
-// False when the file's folder was listed without it: a file system look-up (slow in the
+enum class Listed { Missing, RegularFile, Unknown };
+
+// Missing when the file's folder was listed without it: a file system look-up (slow in the
 // browser, which raises an error inside for every file that is not there) would find nothing.
-bool MayBeThere(const std::filesystem::path& file) {
+// RegularFile when the listing saw a regular file, which needs no look-up either.
+Listed InListing(const std::filesystem::path& file) {
     const auto& names = Listing(file.parent_path());
-    return !names || names->count(file.filename().string()) != 0;
+    if (!names) return Listed::Unknown;
+    const auto it = names->find(file.filename().string());
+    if (it == names->end()) return Listed::Missing;
+    return it->second ? Listed::RegularFile : Listed::Unknown;
 }
 }  // namespace
 
@@ -47,7 +55,9 @@ std::filesystem::path Resources::ResolveText(std::string_view path) {
     std::filesystem::path firstThere;
     for (const char* ext : {".json", ".txt", ""}) {
         std::filesystem::path file = TheStore().root / (std::string(path) + ext);
-        if (!MayBeThere(file)) continue;
+        const Listed listed = InListing(file);
+        if (listed == Listed::Missing) continue;
+        if (listed == Listed::RegularFile) return file;
         std::error_code ec;
         const std::filesystem::file_status status = std::filesystem::status(file, ec);
         if (std::filesystem::is_regular_file(status)) return file;

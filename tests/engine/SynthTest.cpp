@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -150,6 +152,51 @@ TEST(SynthParser, FaultsNameTheLineAndTheReason) {
                                     : SynthParser::ParseSound(c.text, error).has_value();
         EXPECT_FALSE(parsed) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+// Numbers are read without a stream: each must be the very double that strtod gives (a value
+// one step off would change the samples), whether written short, long, with an exponent or
+// with more digits than a double holds; and what is not a whole number word stays refused.
+TEST(SynthParser, ReadsEveryNumberAsTheNearestDouble) {
+    std::vector<std::string> words = {"0.35", "1", "60", "+2.5", "0.1", "0.000001", "1e-3", "2.5E+1", "5.",
+                                      ".125", "0.30000000000000004", "59.99999999999999", "1.7976931348623157e1",
+                                      "0.1000000000000000055511151231257827", "3e-22", "7e-23", "0012.50"};
+    std::mt19937 random(7);
+    const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int i = 0; i < 400; ++i) {
+        const int digits = pick(1, 18);
+        const int point = pick(0, digits);
+        std::string mantissa = "0";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) mantissa += '.';
+            mantissa += static_cast<char>('0' + pick(0, 9));
+        }
+        const int exponent = pick(-25, 1);
+        if (i % 2) mantissa.append("e").append(std::to_string(exponent));
+        words.push_back(mantissa);
+    }
+    std::string text;
+    std::vector<double> expected;
+    for (const std::string& word : words) {
+        const double value = std::strtod(word.c_str(), nullptr);
+        if (!(value >= 0.0 && value <= 60.0)) continue;
+        text += "voice sine length 0.1 at " + word + "\n";
+        expected.push_back(value);
+    }
+    ASSERT_GT(expected.size(), 250u);
+    std::string error;
+    const auto sound = SynthParser::ParseSound(text, error);
+    ASSERT_TRUE(sound) << error;
+    ASSERT_EQ(sound->voices.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(sound->voices[i].start, expected[i]) << "line " << i + 1;
+    }
+
+    for (const char* word : {"1e", "1.2.3", "0x10", "inf", "nan", "--1", "+", ".", "1e+", "1-2", "1,5", "e5", "1e999"}) {
+        error.clear();
+        EXPECT_FALSE(SynthParser::ParseSound(std::string("voice sine length ") + word, error)) << word;
+        EXPECT_EQ(error, std::string("line 1: 'length' needs a number, not '") + word + "'") << word;
     }
 }
 
