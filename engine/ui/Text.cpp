@@ -93,10 +93,13 @@ bool Text::Prepare(const std::string& next) {
     return true;
 }
 
-bool Text::PrepareOneUnder(GameObject& root) {
+bool Text::PrepareOneUnder(GameObject& root) { return PrepareOneUnder(root, nullptr); }
+
+bool Text::PrepareOneUnder(GameObject& root, const GameObject* skip) {
+    if (&root == skip) return false;
     if (auto* label = root.GetComponent<Text>(); label && !label->text.empty() && label->Prepare(label->text)) return true;
     for (const auto& child : root.children()) {
-        if (PrepareOneUnder(*child)) return true;
+        if (PrepareOneUnder(*child, skip)) return true;
     }
     return false;
 }

@@ -67,6 +67,8 @@ public:
     // whose current string is neither drawn nor prepared in full; true when there was one.
     // Called once a frame, it readies a hidden window's labels a line a frame before it opens.
     static bool PrepareOneUnder(GameObject& root);
+    // The same, leaving out the tree under `skip` (nullptr: nothing).
+    static bool PrepareOneUnder(GameObject& root, const GameObject* skip);
 
 protected:
     void DrawGraphic(RenderDevice& device, const RectF& screenRect, float unitPx, Color tint) override;

@@ -1,5 +1,6 @@
 #include "game/ui/UiController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -107,12 +108,12 @@ bool UiController::_PrepareOne() {
     if (phase == GameController::STAGE_SELECT) {
         // A level start shows the depth counter, hidden until then; the help may open.
         if (counter && counter->Prepare(counter->text)) return true;
-        auto* help = On<HelpWindowBehaviour>(helpWindow);
-        if (!help || _helpPrepared) return false;
-        help->FillPages();
-        if (Text::PrepareOneUnder(*helpWindow)) return true;
-        _helpPrepared = true;
-        return false;
+        bool opening = false;
+        for (int step = 0; step < _HELP_OPENING_STEPS_PER_FRAME; ++step) {
+            if (!_PrepareHelpStep(opening)) return step > 0;
+            if (!opening) return true;
+        }
+        return true;
     }
     if (phase == GameController::PLAY || phase == GameController::CONTINUE) {
         if (depth >= maxDepth) return false;
@@ -128,6 +129,22 @@ bool UiController::_PrepareOne() {
         // The next level's stage select shows the button back to this one.
         return prevButton && Text::PrepareOneUnder(*prevButton);
     }
+    return false;
+}
+
+bool UiController::_PrepareHelpStep(bool& opening) {
+    auto* help = On<HelpWindowBehaviour>(helpWindow);
+    opening = false;
+    if (!help || _helpPrepared) return false;
+    help->FillPages();
+    GameObject* pages[] = {help->helpList1, help->helpList2, help->helpList3, help->helpList4};
+    GameObject* shown = pages[std::clamp(help->Page(), 1, 4) - 1];
+    opening = true;
+    if (Text::PrepareOneUnder(*helpWindow, help->content)) return true;
+    if (shown && Text::PrepareOneUnder(*shown)) return true;
+    opening = false;
+    if (Text::PrepareOneUnder(*helpWindow)) return true;
+    _helpPrepared = true;
     return false;
 }
 
@@ -196,6 +213,7 @@ void UiController::OnClickNextButton() {
 }
 
 void UiController::OnClickHelpButton(bool isAutoStart, int page) {
+    _justChanged = true;  // the opening frame draws the window: it prepares nothing else
     SetActive(helpWindow, true);
     if (auto* help = On<HelpWindowBehaviour>(helpWindow)) {
         help->IsAutoStart(isAutoStart);

@@ -86,6 +86,14 @@ private:
     void _SetDepthText();
     // Lays out one label that is about to be shown; true when it did.
     bool _PrepareOne();
+    // One step of laying out the hidden help window: what its opening shows first (the
+    // frame, the pager, the buttons, then the page it opens on), then its other pages.
+    // True when it did a step; `opening` is set while the opening's view is not ready.
+    bool _PrepareHelpStep(bool& opening);
+
+    // Help steps a stage-select frame while the opening's view is not ready: a first tap may
+    // come a few frames into stage select.
+    static constexpr int _HELP_OPENING_STEPS_PER_FRAME = 3;
 
     bool _helpPrepared = false;  // every label of the help window is laid out for this screen
     bool _justChanged = false;  // a phase, level or depth changed: that frame prepares nothing

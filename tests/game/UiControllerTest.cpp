@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/FontRasterizer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -204,6 +207,44 @@ PictureFrame Snapshot(const GameObject& picture) {
 std::string PicturePath(int page) { return "HelpWindow/Page" + std::to_string(page) + "/Picture"; }
 
 }  // namespace
+
+// Draws every character as a block and counts the lines it rasterises.
+class CountingFont : public FontRasterizer {
+public:
+    explicit CountingFont(int& rasterized) : rasterized_(rasterized) {}
+    int MeasureWidth(std::string_view utf8, FontFamily, int px) override { return static_cast<int>(utf8.size()) * px / 2; }
+    int LineHeight(FontFamily, int px) override { return px + 4; }
+    Image RasterizeLine(std::string_view utf8, FontFamily family, int px) override {
+        ++rasterized_;
+        Image image(std::max(1, MeasureWidth(utf8, family, px)), px);
+        std::fill(image.rgba.begin(), image.rgba.end(), 255);
+        return image;
+    }
+
+private:
+    int& rasterized_;
+};
+
+// A first tap may come a few frames into stage select (at 4 fps the wipe is over in three):
+// the frame that opens the help must find what it shows laid out already.
+TEST(HelpWindow, ItsOpeningLaysOutNothingEvenAFewFramesIntoStageSelect) {
+    int rasterized = 0;
+    TestGame game(450, 800, [&rasterized] { FontRasterizer::Set(std::make_unique<CountingFont>(rasterized)); }, 4);
+    ToStageSelect(game);
+    game.Frames(1);
+    game.Tap(100, 400);  // the first tap ever opens the help
+    const int before = rasterized;
+    game.Frames(1);
+    ASSERT_TRUE(Shown("HelpWindow"));
+    EXPECT_EQ(rasterized, before) << "lines rasterised in the frame that opened the help";
+    // The pages it does not open on come later, a line a frame, and paging to them is ready.
+    game.Frames(60);
+    ASSERT_TRUE(game.Click("HelpWindow/NextButton"));
+    const int paged = rasterized;
+    game.Frames(1);
+    EXPECT_EQ(rasterized, paged);
+    FontRasterizer::Set(nullptr);
+}
 
 TEST(HelpWindow, EachPageShowsAPictureThatMovesWhileItsPageIsOpenAndStandsStillWhenClosed) {
     TestGame game(450, 800, SavedProgress(4, 4));

@@ -16,6 +16,17 @@ const char* FamilyName(FontFamily family) { return family == FontFamily::Latin ?
 
 int Index(FontFamily family) { return family == FontFamily::Latin ? 0 : 1; }
 
+// The whole file into `out`; false when it cannot be read or is empty.
+bool ReadWhole(const std::string& file, std::vector<unsigned char>& out) {
+    std::size_t size = 0;
+    void* data = SDL_LoadFile(file.c_str(), &size);
+    if (!data) return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out.assign(bytes, bytes + size);
+    SDL_free(data);
+    return !out.empty();
+}
+
 // White pixels whose opacity is the glyph coverage.
 Image ToImage(SDL_Surface* rendered) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
@@ -110,7 +121,12 @@ TTF_Font* SdlFontRasterizer::Open(FontFamily family, int pixelSize) {
         }
         ttfStarted_ = true;
     }
-    TTF_Font* font = TTF_OpenFont(face.file.c_str(), pixelSize);
+    if (face.bytes.empty() && !ReadWhole(face.file, face.bytes)) {
+        Fail(family, "cannot open the font file " + face.file + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+    TTF_Font* font = source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
     if (!font) {
         Fail(family, "cannot open the font file " + face.file + ": " + TTF_GetError());
         return nullptr;

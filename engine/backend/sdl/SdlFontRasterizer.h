@@ -1,6 +1,7 @@
 #pragma once
 // The FontRasterizer on SDL_ttf: one font file per family, found through fontconfig
-// (SdlFontFinder) when first needed, opened once per pixel size. A family whose font cannot
+// (SdlFontFinder) when first needed, read into memory once and opened from there once per
+// pixel size (so that a new size and every glyph load read no file). A family whose font cannot
 // be found or opened logs one error naming what is missing, and its text draws nothing.
 // A character that the family's font lacks is drawn with the other family's font when that
 // one has it (IPAGothic has no ►), on the same baseline.
@@ -39,6 +40,7 @@ public:
 private:
     struct Face {
         std::string file;
+        std::vector<unsigned char> bytes;  // the file's content, read at the first opening
         bool looked = false;  // found (or failed) already
         bool failed = false;  // reported; draws nothing
     };
