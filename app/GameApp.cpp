@@ -36,6 +36,7 @@
 #include "engine/platform/WindowPlacement.h"
 #include "engine/platform/WebLink.h"
 #include "game/flow/AbstractBehaviour.h"
+#include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/SaveManager.h"
@@ -87,7 +88,13 @@ std::optional<std::string> ReadScriptFile(const std::string& path, std::string& 
 GameController* FindGameController() {
     Scene* scene = SceneManager::Instance().ActiveScene();
     if (!scene || scene->roots().empty()) return nullptr;
-    return AbstractBehaviour::FindGameController(*scene->roots().front());
+    // The game controller is a root, made last; the page asks every frame, and the whole tree
+    // holds every level's stage pieces.
+    const auto& roots = scene->roots();
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+        if (!(*root)->isDestroyed() && (*root)->tag() == Define::TAG_GAME_CONTROLLER) return (*root)->GetComponent<GameController>();
+    }
+    return AbstractBehaviour::FindGameController(*roots.front());
 }
 
 // The data folder: --data-dir, else SDL's per-user folder; "" (said in one line) when there

@@ -93,7 +93,7 @@ private:
 
     // Help steps a stage-select frame while the opening's view is not ready: a first tap may
     // come a few frames into stage select.
-    static constexpr int _HELP_OPENING_STEPS_PER_FRAME = 3;
+    static constexpr int _HELP_OPENING_STEPS_PER_FRAME = 2;
 
     bool _helpPrepared = false;  // every label of the help window is laid out for this screen
     bool _justChanged = false;  // a phase, level or depth changed: that frame prepares nothing
