@@ -65,6 +65,10 @@ std::vector<float> RingStrength(const Image& glyphs, int r, const std::vector<Ta
     return ring;
 }
 
+// std::lround of a value in [0, 255] without the library call (a slow one in the browser):
+// the float plus a half is exact as a double, so truncating it rounds half away from zero.
+std::uint8_t RoundedByte(float value) { return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(value) + 0.5)); }
+
 }  // namespace
 
 Image FontRasterizer::WithOutline(const Image& glyphs, int radiusPx, Color outline) {
@@ -89,9 +93,9 @@ Image FontRasterizer::WithOutline(const Image& glyphs, int radiusPx, Color outli
             const std::uint8_t* g = (gx >= 0 && gy >= 0 && gx < glyphs.width && gy < glyphs.height) ? glyphs.Pixel(gx, gy) : nullptr;
             for (int c = 0; c < 3; ++c) {
                 const float glyph = g ? g[c] / 255.0f : 0.0f;
-                p[c] = static_cast<std::uint8_t>(std::lround(255.0f * (glyph * ag + orgb[c] * ao) / a));
+                p[c] = RoundedByte(255.0f * (glyph * ag + orgb[c] * ao) / a);
             }
-            p[3] = static_cast<std::uint8_t>(std::lround(255.0f * std::min(1.0f, a)));
+            p[3] = RoundedByte(255.0f * std::min(1.0f, a));
         }
     }
     return out;

@@ -177,17 +177,29 @@ Text::Layout Text::Plan(const LayoutKey& key) {
 
 bool Text::RasterizeNext(const LayoutKey& key, Layout& layout) {
     if (layout.rasterized >= layout.lines.size()) return false;
-    TextLine& line = layout.lines[layout.rasterized++];
+    TextLine& line = layout.lines[layout.rasterized];
     FontRasterizer* fonts = FontRasterizer::Get();
-    if (!fonts || line.utf8.empty()) return true;
-    Image picture = fonts->RasterizeLine(line.utf8, FontRasterizer::FamilyFor(key.text), layout.fontPx);
-    line.widthPx = picture.width;
+    if (!fonts || line.utf8.empty()) {
+        ++layout.rasterized;
+        return true;
+    }
     const int pad = key.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.unitPx))) : 0;
+    if (!layout.glyphs) {
+        Image glyphs = fonts->RasterizeLine(line.utf8, FontRasterizer::FamilyFor(key.text), layout.fontPx);
+        line.widthPx = glyphs.width;
+        const bool outlined = pad > 0 && glyphs.width > 0 && glyphs.height > 0;
+        layout.glyphs = std::move(glyphs);
+        // A large outlined line costs a frame's worth twice over: its outline is a step of its own.
+        if (outlined) return true;
+    }
+    Image picture = std::move(*layout.glyphs);
+    layout.glyphs.reset();
     if (pad > 0 && picture.width > 0 && picture.height > 0) {
         picture = FontRasterizer::WithOutline(picture, pad, key.outlineColor);
         line.padPx = pad;
     }
     if (picture.width > 0 && picture.height > 0) line.texture = std::make_shared<Texture>(std::move(picture), "text");
+    ++layout.rasterized;
     return true;
 }
 

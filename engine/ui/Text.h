@@ -18,6 +18,7 @@
 // scale costs no layout. `Prepare` lays out a string ahead of the frame that shows it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,12 +96,16 @@ private:
         int lineStepPx = 0;
         int fontPx = 0;
         std::size_t rasterized = 0;
+        // The glyphs of line `rasterized` when its outline is the next step (an outlined line
+        // is two steps: its glyphs, then the outline around them).
+        std::optional<Image> glyphs;
     };
     LayoutKey KeyFor(const std::string& utf8, const RectF& screenRect, float unitPx) const;
     void Refresh(const RectF& screenRect, float unitPx);
     // Where the lines of `key` break and at what size, no line rasterised yet.
     static Layout Plan(const LayoutKey& key);
-    // Rasterises the first line of `layout` without its picture; false when none was left.
+    // One step of rasterising the first line of `layout` without its picture: its glyphs, then
+    // (for an outlined line) its outline; false when no line was left.
     static bool RasterizeNext(const LayoutKey& key, Layout& layout);
     // The rectangle (whole pixels) and pixel scale the label is laid out for: its own at scale 1.
     void RestFrame(RectF& screenRect, float& unitPx) const;

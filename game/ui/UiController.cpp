@@ -90,6 +90,7 @@ void UiController::ChangedDepth() {
 }
 
 void UiController::Update() {
+    if (!_helpOpeningLaidOut && _gc && FontRasterizer::Get() && _gc->Phase() == GameController::ENTRY) _LayOutHelpOpening();
     if (_justChanged) {
         _justChanged = false;
         return;
@@ -130,6 +131,15 @@ bool UiController::_PrepareOne() {
         return prevButton && Text::PrepareOneUnder(*prevButton);
     }
     return false;
+}
+
+// The game's first entry lays out the view that the help opens with, whole: the first tap ever
+// opens it, and may come in stage select's first frames, whose budget has no room for it.
+void UiController::_LayOutHelpOpening() {
+    _helpOpeningLaidOut = true;
+    for (bool opening = true; opening;) {
+        if (!_PrepareHelpStep(opening)) break;
+    }
 }
 
 bool UiController::_PrepareHelpStep(bool& opening) {

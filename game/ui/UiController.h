@@ -90,11 +90,13 @@ private:
     // frame, the pager, the buttons, then the page it opens on), then its other pages.
     // True when it did a step; `opening` is set while the opening's view is not ready.
     bool _PrepareHelpStep(bool& opening);
+    void _LayOutHelpOpening();
 
-    // Help steps a stage-select frame while the opening's view is not ready: a first tap may
-    // come a few frames into stage select.
-    static constexpr int _HELP_OPENING_STEPS_PER_FRAME = 2;
+    // Help steps a stage-select frame while the opening's view is not ready (a step is a line,
+    // or half of an outlined one): a first tap may come a few frames into stage select.
+    static constexpr int _HELP_OPENING_STEPS_PER_FRAME = 4;
 
+    bool _helpOpeningLaidOut = false;  // the first entry laid the help's opening view out
     bool _helpPrepared = false;  // every label of the help window is laid out for this screen
     bool _justChanged = false;  // a phase, level or depth changed: that frame prepares nothing
 };
