@@ -20,6 +20,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { Browser } from '../tests/web/Browser.mjs';
 import { makeSecondBuild, siteFiles, withCustomSection } from '../tests/web/SecondBuild.mjs';
+import { onSent } from '../tests/web/SentBytes.mjs';
 import { copyFor, serve } from '../web/serve.mjs';
 
 const args = process.argv.slice(2);
@@ -31,21 +32,11 @@ const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // Counts the body bytes the server sends, by who asked.
 function countAt(server, counts) {
-  server.on('request', (request, response) => {
-    let bytes = 0;
-    for (const method of ['write', 'end']) {
-      const original = response[method].bind(response);
-      response[method] = (chunk, ...rest) => {
-        if (chunk && typeof chunk !== 'function') bytes += Buffer.byteLength(chunk);
-        return original(chunk, ...rest);
-      };
-    }
+  onSent(server, (request, response, bytes) => {
     const byWorker = /\/sw\.js(\?|$)/.test(request.headers.referer ?? '') || request.headers['service-worker'] === 'script';
-    response.on('finish', () => {
-      const who = byWorker ? 'worker' : 'page';
-      counts[who] += bytes;
-      counts.requests.push(`${who} ${response.statusCode} ${request.url} ${bytes}`);
-    });
+    const who = byWorker ? 'worker' : 'page';
+    counts[who] += bytes;
+    counts.requests.push(`${who} ${response.statusCode} ${request.url} ${bytes}`);
   });
 }
 

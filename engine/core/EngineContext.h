@@ -35,7 +35,6 @@
 #include <random>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -127,9 +126,8 @@ struct EngineContext {
     };
 
     // Resources: the folder, the texts read from it, the names in each of its folders that a
-    // lookup listed, each with whether it was a regular file (the files a lookup need not ask
-    // the file system for) and the registered
-    // object templates.
+    // lookup listed (each with whether it was a regular file, which a lookup need not ask the
+    // file system about) and the registered object templates.
     struct ResourceStore {
         std::filesystem::path root = "resources";
         std::unordered_map<std::string, std::string> texts;

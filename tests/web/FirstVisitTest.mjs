@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { Browser } from './Browser.mjs';
 import { siteFiles } from './SecondBuild.mjs';
+import { onSent } from './SentBytes.mjs';
 import { copyFor, serve } from '../../web/serve.mjs';
 
 const SHOTS = process.env.DEPTHRUN_WEB_SHOTS ?? path.join('build', 'web', 'shots');
@@ -32,20 +33,10 @@ function sentSize(site, acceptEncoding) {
 // Bytes of the bodies the server sends, from now on, and the codings the browser accepts.
 function countBytes(server) {
   const counted = { bytes: 0, requests: [], accepted: new Set() };
-  server.on('request', (request, response) => {
-    counted.accepted.add(request.headers['accept-encoding'] ?? '');
-    let bytes = 0;
-    for (const method of ['write', 'end']) {
-      const original = response[method].bind(response);
-      response[method] = (chunk, ...rest) => {
-        if (chunk && typeof chunk !== 'function') bytes += Buffer.byteLength(chunk);
-        return original(chunk, ...rest);
-      };
-    }
-    response.on('finish', () => {
-      counted.bytes += bytes;
-      counted.requests.push(`${response.statusCode} ${request.url} ${bytes} ${response.getHeader('content-encoding') ?? ''}`);
-    });
+  server.on('request', (request) => counted.accepted.add(request.headers['accept-encoding'] ?? ''));
+  onSent(server, (request, response, bytes) => {
+    counted.bytes += bytes;
+    counted.requests.push(`${response.statusCode} ${request.url} ${bytes} ${response.getHeader('content-encoding') ?? ''}`);
   });
   return counted;
 }
