@@ -40,5 +40,9 @@ void StagePainter::Update() {
     const int phase = gc_ ? gc_->Phase() : GameController::ENTRY;
     const bool inPlay = phase == GameController::PLAY || phase == GameController::CLEAR;
     const int level = gc_ ? gc_->Level() : 1;
-    if (const Texture* next = Next(pictures_, level, StageManager::Instance().GetMaxLevel(), inPlay)) next->Paint();
+    if (const Texture* next = Next(pictures_, level, StageManager::Instance().GetMaxLevel(), inPlay)) {
+        next->Paint();
+    } else if (!inPlay) {
+        pictures_.clear();  // every picture is painted: later frames have nothing to look through
+    }
 }
