@@ -69,12 +69,18 @@ const instrument = ({ console: toConsole, gl }) => `(() => {
     if (type !== '2d') bench.contexts.push({ type, attributes: JSON.stringify(attributes ?? {}), ms: performance.now() - start });
     return context;
   };
+  // The frame's index is spelled in the CPU profile's stacks: the frame runs under 16 nested
+  // calls of two functions named after the bits of its index, most significant first, so a
+  // sample tells which frame it belongs to without matching two clocks.
+  function depthrunBenchBit0(n, k, run) { return k ? spell(n, k, run) : run(); }
+  function depthrunBenchBit1(n, k, run) { return k ? spell(n, k, run) : run(); }
+  function spell(n, k, run) { return ((n >> (k - 1)) & 1 ? depthrunBenchBit1 : depthrunBenchBit0)(n, k - 1, run); }
   function wrapMainLoop(browser) {
     const runIter = browser.mainLoop.runIter;
     browser.mainLoop.runIter = function depthrunBenchFrame(func) {
       frame = { start: performance.now(), lines: [], glMs: 0 };
       try {
-        return runIter.call(this, func);
+        return spell(bench.frames.length, 16, () => runIter.call(this, func));
       } finally {
         frame.ms = performance.now() - frame.start;
         bench.frames.push(frame);
@@ -258,42 +264,40 @@ function report(bench, wallSeconds, profile) {
 }
 
 // The functions that took the most time in main() and in the long frames, by self time, with
-// their callers. A sample stands for the time until the next one. The profile's clock is matched to the page's through the longest frame: the
-// longest run of samples inside the frame wrapper is the longest frame the page timed.
+// their callers. A sample stands for the time until the next one.
 function printProfile(profile, bench, long) {
   const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
   const parent = new Map();
   for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
-  const name = (n) => n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`;
+  const name = (n) => (n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`).slice(0, 90);
   const within = (id, fn) => {
     for (let at = id; at !== undefined; at = parent.get(at)) if (nodes.get(at).callFrame.functionName === fn) return true;
     return false;
+  };
+  // The frame of a sample, read from the bit functions in its stack (-1 outside a frame).
+  const frameIndex = (id) => {
+    let n = 0;
+    let bits = 0;
+    for (let at = id; at !== undefined; at = parent.get(at)) {
+      const fn = nodes.get(at).callFrame.functionName;
+      if (fn === 'depthrunBenchBit0' || fn === 'depthrunBenchBit1') n |= (fn === 'depthrunBenchBit1' ? 1 : 0) << bits++;
+    }
+    return bits === 16 ? n : -1;
   };
   let t = profile.startTime;
   // Each sample stands for the time until the next one: under throttling the samples come
   // unevenly, so the functions are weighed by time, not by the number of samples.
   const samples = profile.samples.map((id, i) => {
     t += profile.timeDeltas[i];
-    return { id, t, ms: (profile.timeDeltas[i + 1] ?? 0) / 1000, inFrame: within(id, 'depthrunBenchFrame'), inMain: within(id, 'callMain') };
+    return { id, t, ms: (profile.timeDeltas[i + 1] ?? 0) / 1000, frame: frameIndex(id), inMain: within(id, 'callMain') };
   });
-  let longestRun = null;
-  for (let i = 0; i < samples.length;) {
-    if (!samples[i].inFrame) { i++; continue; }
-    let j = i;
-    while (j + 1 < samples.length && samples[j + 1].inFrame) j++;
-    const span = samples[j].t - samples[i].t;
-    if (!longestRun || span > longestRun.span) longestRun = { start: samples[i].t, span };
-    i = j + 1;
-  }
-  const longestFrame = bench.frames.reduce((a, b) => (b.ms > a.ms ? b : a), bench.frames[0]);
-  const offset = longestRun.start / 1000 - longestFrame.start; // profile ms minus page ms
   const windows = [{ what: 'main()', test: (s) => s.inMain }];
   for (const { index, frame } of long.slice(0, 40)) {
-    windows.push({ what: `frame #${index} (${frame.ms.toFixed(1)} ms)`,
-      test: (s) => s.inFrame && s.t / 1000 - offset >= frame.start - 0.5 && s.t / 1000 - offset <= frame.start + frame.ms + 0.5 });
+    windows.push({ what: `frame #${index} (${frame.ms.toFixed(1)} ms)`, test: (s) => s.frame === index });
   }
   for (const w of windows) {
     const self = new Map();
+    const inclusive = new Map();
     let total = 0;
     for (const s of samples.filter(w.test)) {
       const n = nodes.get(s.id);
@@ -301,11 +305,23 @@ function printProfile(profile, bench, long) {
       const up2 = up && parent.has(up.id) ? nodes.get(parent.get(up.id)) : null;
       const key = `${name(n)} < ${up ? name(up) : ''} < ${up2 ? name(up2) : ''}`;
       self.set(key, (self.get(key) ?? 0) + s.ms);
+      const seen = new Set();
+      for (let at = s.id; at !== undefined; at = parent.get(at)) {
+        const fn = name(nodes.get(at));
+        if (fn.startsWith('depthrunBench') || fn === 'spell' || fn === 'callMain') break;
+        if (!seen.has(fn)) { seen.add(fn); inclusive.set(fn, (inclusive.get(fn) ?? 0) + s.ms); }
+      }
       total += s.ms;
     }
-    console.log(`${w.what}: ${total.toFixed(1)} ms sampled`);
+    console.log(`${w.what}: ${total.toFixed(1)} ms sampled; by self time:`);
     for (const [key, ms] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 10)) {
       console.log(`    ${(100 * ms / Math.max(1e-9, total)).toFixed(0).padStart(3)} %  ${key}`);
+    }
+    console.log('  by time with callees (the game\'s functions, below the frame):');
+    // What every sample of the window is under (the main loop's own calls) says nothing.
+    const telling = [...inclusive.entries()].filter(([, ms]) => ms < 0.97 * total);
+    for (const [fn, ms] of telling.sort((a, b) => b[1] - a[1]).slice(0, 14)) {
+      console.log(`    ${(100 * ms / Math.max(1e-9, total)).toFixed(0).padStart(3)} %  ${fn}`);
     }
   }
 }
