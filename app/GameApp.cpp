@@ -74,6 +74,9 @@ std::filesystem::path DefaultResources() {
     return DEPTHRUN_RESOURCE_DIR;
 }
 
+// How far into a frame work ahead may start (FrameLoop::SetWorkAheadTime).
+constexpr double kWorkAheadSeconds = 0.006;
+
 // A script is a few lines; a bigger file (or /dev/zero) is not read whole.
 constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
 
@@ -350,6 +353,11 @@ int GameApp::OpenAudio(Session& session) const {
 void GameApp::AddFrameHooks(Session& session) const {
     session.loop = std::make_unique<FrameLoop>(*session.backend);
     FrameLoop& loop = *session.loop;
+    // In a window and the browser, work ahead runs while the frame is younger than this: a
+    // step (a line of text, a stage piece's picture) takes up to about 8 ms on a slow phone,
+    // which still ends within a 60 Hz frame. A headless run does one step of each source a
+    // frame, to repeat exactly.
+    if (!options_.headless) loop.SetWorkAheadTime(kWorkAheadSeconds);
     if (session.audioOut.IsOpen()) {
         // First in the frame: the sound of the time that has just passed, made of what the
         // frames before asked for, so that an effect asked for in frame k starts at k / fps.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WorkAhead.h"
 
 namespace {
 std::uint64_t NextCreationIndex() {
@@ -15,6 +16,10 @@ Behaviour::Behaviour() : creationIndex_(NextCreationIndex()) {}
 Behaviour::~Behaviour() = default;
 
 Scene* Behaviour::scene() const { return gameObject().scene(); }
+
+void Behaviour::AddWorkAhead(std::function<bool()> step) {
+    if (Scene* s = scene()) s->System<WorkAhead>().Add(*this, std::move(step));
+}
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 

@@ -5,6 +5,7 @@
 // step while the object is active and the behaviour enabled.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -57,6 +58,9 @@ public:
 
 protected:
     Behaviour();
+    // Adds a source of small steps to the scene's work ahead (WorkAhead.h): `step` runs at frame
+    // ends while this behaviour is active and enabled, and returns whether it did something.
+    void AddWorkAhead(std::function<bool()> step);
 
 private:
     friend class GameObject;

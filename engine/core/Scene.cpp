@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/WorkAhead.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void Scene::Unregister(Behaviour& b) {
     auto it = std::find(behaviours_.begin(), behaviours_.end(), &b);
     if (it != behaviours_.end()) *it = nullptr;
     orderDirty_ = true;
+    if (WorkAhead* ahead = FindSystem<WorkAhead>()) ahead->Remove(b);
 }
 
 const std::vector<Behaviour*>& Scene::OrderedBehaviours() {

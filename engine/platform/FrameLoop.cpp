@@ -3,6 +3,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorkAhead.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
 #include "engine/platform/SettingsStore.h"
@@ -23,6 +24,7 @@ void FrameLoop::InjectFocus(bool focused) {
 }
 
 bool FrameLoop::RunFrame() {
+    const auto frameStart = std::chrono::steady_clock::now();
     SceneManager& scenes = SceneManager::Instance();
     if (scenes.ApplyPendingLoad()) fixedAccumulator_ = 0.0;
     Scene* scene = scenes.ActiveScene();
@@ -52,7 +54,20 @@ bool FrameLoop::RunFrame() {
     SoundBank::RenderSome(SoundBank::kSamplesPerFrame);
     saveClock_ += Time::UnscaledDelta();
     SettingsStore::Instance().AutoSave(saveClock_);
+    if (scene) RunWorkAhead(*scene, frameStart);
     return !quitRequested_;
+}
+
+void FrameLoop::RunWorkAhead(Scene& scene, std::chrono::steady_clock::time_point frameStart) const {
+    WorkAhead* ahead = scene.FindSystem<WorkAhead>();
+    if (!ahead) return;
+    if (workAheadSeconds_ <= 0.0) {
+        ahead->Run(nullptr);
+        return;
+    }
+    const auto until = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(workAheadSeconds_));
+    ahead->Run([until] { return std::chrono::steady_clock::now() < until; });
 }
 
 void FrameLoop::RunFixedSteps() {

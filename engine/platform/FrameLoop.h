@@ -11,13 +11,16 @@
 //     (the UI hit-tests the pointer once and captures it for the frame), then Start of
 //     behaviours that have not started, then Update, by execution order, then creation order;
 //  4. routines whose wait has passed, in the order they were started;
-//  5. deferred destroys, then drawing, then a slice of the loaded sounds still to render.
+//  5. deferred destroys, then drawing, then a slice of the loaded sounds still to render;
+//  6. the store's save when the frame changed it (below), then the scene's work ahead
+//     (WorkAhead): untimed, or timed by the frame's room when a work-ahead time is set.
 // When the application goes to the background, every behaviour hears OnApplicationPause and
 // the settings store is saved; when the window loses or takes the focus, OnApplicationFocus. The store is also saved at the end of any frame that changed
 // it: a phone may end the process, or a browser close the page, without a word, so a change
 // of progress reaches the disk in the frame it happens. A save that failed is tried again at
 // such a frame end no sooner than a second of unscaled frame time later (SettingsStore::AutoSave).
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,15 +44,20 @@ public:
     // focus events, and scripts that stand for them).
     void InjectFocus(bool focused);
     bool QuitRequested() const { return quitRequested_; }
+    // Times the work ahead: steps run while the frame is younger than `seconds` (0: untimed,
+    // one step of every source a frame, as a headless run needs to repeat exactly).
+    void SetWorkAheadTime(double seconds) { workAheadSeconds_ = seconds; }
     const std::string& QuitReason() const { return quitReason_; }
 
 private:
     void RunFixedSteps();
+    void RunWorkAhead(Scene& scene, std::chrono::steady_clock::time_point frameStart) const;
 
     Backend& backend_;
     std::vector<Hook> frameStartHooks_;
     std::vector<Hook> beforeUpdateHooks_;
     double fixedAccumulator_ = 0.0;
+    double workAheadSeconds_ = 0.0;
     double saveClock_ = 0.0;  // unscaled seconds of the frames run, the retry clock of saves
     bool quitRequested_ = false;
     std::string quitReason_;

@@ -8,9 +8,10 @@
 #include <emscripten.h>
 
 // Browsers without it (iOS Safari) have no navigator.vibrate; one that refuses (no touch yet)
-// returns false. Neither is a fault.
+// returns false. Neither is a fault. The call is made after the frame: a browser may take a
+// few milliseconds over it (a refusal is written to its console).
 EM_JS(void, depthrun_vibrate, (int milliseconds), {
-    if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
+    if (typeof navigator.vibrate === "function") setTimeout(function () { navigator.vibrate(milliseconds); }, 0);
 });
 #endif
 

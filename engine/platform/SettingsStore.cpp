@@ -19,6 +19,11 @@
 #include <unistd.h>
 #define DEPTHRUN_HAS_FSYNC 1
 #endif
+// A browser's file system lives in memory, and its copy to IndexedDB is what keeps the store
+// (web/pre.js): a sync there does nothing but cost a call out of the game's code.
+#if defined(DEPTHRUN_HAS_FSYNC) && !defined(__EMSCRIPTEN__)
+#define DEPTHRUN_SYNCS_TO_DISK 1
+#endif
 
 namespace fs = std::filesystem;
 
@@ -76,10 +81,12 @@ bool WriteFileDurably(const fs::path& file, const std::string& text, std::string
     }
     bool ok = done == text.size();
     if (!ok) error = Because("cannot write", file);
+#ifdef DEPTHRUN_SYNCS_TO_DISK
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         error = Because("cannot sync", file);
     }
+#endif
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = Because("cannot write", file);
@@ -138,7 +145,7 @@ bool NestingWithin(std::string_view text, int maxDepth) {
 }
 
 void SyncFolder([[maybe_unused]] const std::filesystem::path& folder) {
-#ifdef DEPTHRUN_HAS_FSYNC
+#ifdef DEPTHRUN_SYNCS_TO_DISK
     const int fd = ::open(folder.string().c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);

@@ -34,15 +34,19 @@ const Texture* StagePainter::Next(const std::vector<Picture>& pictures, int leve
     return best;
 }
 
-void StagePainter::Start() { gc_ = AbstractBehaviour::FindGameController(gameObject()); }
+void StagePainter::Start() {
+    gc_ = AbstractBehaviour::FindGameController(gameObject());
+    AddWorkAhead([this] { return PaintNext(); });
+}
 
-void StagePainter::Update() {
+bool StagePainter::PaintNext() {
     const int phase = gc_ ? gc_->Phase() : GameController::ENTRY;
     const bool inPlay = phase == GameController::PLAY || phase == GameController::CLEAR;
     const int level = gc_ ? gc_->Level() : 1;
     if (const Texture* next = Next(pictures_, level, StageManager::Instance().GetMaxLevel(), inPlay)) {
         next->Paint();
-    } else if (!inPlay) {
-        pictures_.clear();  // every picture is painted: later frames have nothing to look through
+        return true;
     }
+    if (!inPlay) pictures_.clear();  // every picture is painted: later frames have nothing to look through
+    return false;
 }

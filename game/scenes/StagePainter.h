@@ -1,6 +1,6 @@
 #pragma once
-// Paints the stage pieces' pictures ahead of their first draw, one a frame, so that the main
-// scene's first frame paints only what it shows. The pieces of the level at hand come first,
+// Paints the stage pieces' pictures ahead of their first draw, one a step of the scene's work
+// ahead (WorkAhead), so that the main scene's first frame paints only what it shows. The pieces of the level at hand come first,
 // then those of the next levels; during play and the clear only the pieces of the level at
 // hand and the next one, outside them the rest as well. A picture drawn before its turn is
 // painted by its first draw (Texture).
@@ -27,9 +27,10 @@ public:
     static const Texture* Next(const std::vector<Picture>& pictures, int level, int levelCount, bool inPlay);
 
     void Start() override;
-    void Update() override;
 
 private:
+    bool PaintNext();  // one picture; false when none may be painted now
+
     std::vector<Picture> pictures_;
     GameController* gc_ = nullptr;
 };

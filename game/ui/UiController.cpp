@@ -89,13 +89,15 @@ void UiController::ChangedDepth() {
     _SetDepthText();
 }
 
+void UiController::Start() {
+    AbstractSubController::Start();
+    AddWorkAhead([this] { return !_changedThisFrame && _PrepareOne(); });
+}
+
 void UiController::Update() {
     if (!_helpOpeningLaidOut && _gc && FontRasterizer::Get() && _gc->Phase() == GameController::ENTRY) _LayOutHelpOpening();
-    if (_justChanged) {
-        _justChanged = false;
-        return;
-    }
-    _PrepareOne();
+    _changedThisFrame = _justChanged;
+    _justChanged = false;
 }
 
 bool UiController::_PrepareOne() {
@@ -110,11 +112,7 @@ bool UiController::_PrepareOne() {
         // A level start shows the depth counter, hidden until then; the help may open.
         if (counter && counter->Prepare(counter->text)) return true;
         bool opening = false;
-        for (int step = 0; step < _HELP_OPENING_STEPS_PER_FRAME; ++step) {
-            if (!_PrepareHelpStep(opening)) return step > 0;
-            if (!opening) return true;
-        }
-        return true;
+        return _PrepareHelpStep(opening);
     }
     if (phase == GameController::PLAY || phase == GameController::CONTINUE) {
         if (depth >= maxDepth) return false;

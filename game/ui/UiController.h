@@ -54,8 +54,10 @@ public:
     void ChangedLevel() override;
     void ChangedDepth() override;
     void ChangedScreenSize() override;
-    // Lays out, one label a frame, what the next depth, the next level's start and the help
-    // window will show, so that the frames that show them do no text work.
+    // Lays out, a label a step of the scene's work ahead (WorkAhead), what the next depth, the
+    // next level's start and the help window will show, so that the frames that show them do
+    // no text work. The game's first entry lays the help's opening view out whole.
+    void Start() override;
     void Update() override;
 
     void OnClickPrevButton();
@@ -84,7 +86,8 @@ private:
     void _SetScoreText();
     void _SetRecordText();
     void _SetDepthText();
-    // Lays out one label that is about to be shown; true when it did.
+    // Lays out one label that is about to be shown (a line, or half of an outlined one); true
+    // when it did.
     bool _PrepareOne();
     // One step of laying out the hidden help window: what its opening shows first (the
     // frame, the pager, the buttons, then the page it opens on), then its other pages.
@@ -92,11 +95,8 @@ private:
     bool _PrepareHelpStep(bool& opening);
     void _LayOutHelpOpening();
 
-    // Help steps a stage-select frame while the opening's view is not ready (a step is a line,
-    // or half of an outlined one): a first tap may come a few frames into stage select.
-    static constexpr int _HELP_OPENING_STEPS_PER_FRAME = 4;
-
     bool _helpOpeningLaidOut = false;  // the first entry laid the help's opening view out
     bool _helpPrepared = false;  // every label of the help window is laid out for this screen
     bool _justChanged = false;  // a phase, level or depth changed: that frame prepares nothing
+    bool _changedThisFrame = false;  // what _justChanged said in this frame's Update
 };

@@ -8,6 +8,10 @@
 void ClearPopBehaviour::Start() {
     AbstractBehaviour::Start();
     _Show(false);
+    AddWorkAhead([this] {
+        GameObject* target = _Target();
+        return _prepare && target && Text::PrepareOneUnder(*target);
+    });
 }
 
 void ClearPopBehaviour::_Show(bool on) {
@@ -19,6 +23,7 @@ void ClearPopBehaviour::Update() {
     const bool inClear = _gc && _gc->Phase() == GameController::CLEAR && _Wanted();
     if (inClear && !_inClear) _clearTime = 0.0f;
     _inClear = inClear;
+    _prepare = false;
     if (!inClear) {
         if (_shown) _Show(false);
         _PrepareOnStageSelect();
@@ -28,7 +33,7 @@ void ClearPopBehaviour::Update() {
     const float popped = _clearTime - _Delay();
     if (popped <= 0.0f) {
         // If stage select was too short to lay its labels out, halfway to the pop.
-        if (GameObject* target = _Target(); target && _clearTime >= 0.5f * _Delay()) Text::PrepareOneUnder(*target);
+        _prepare = _clearTime >= 0.5f * _Delay();
         return;
     }
     if (!_shown) {
@@ -42,11 +47,12 @@ void ClearPopBehaviour::Update() {
 }
 
 void ClearPopBehaviour::_PrepareOnStageSelect() {
-    // Its labels are laid out while stage select waits for the tap, a line a frame, as long into
-    // it as the part pops into the clear (so that two parts, and the help window's labels
-    // before them, never lay out in one frame): not in play, where a long frame would be felt.
+    // Its labels are laid out while stage select waits for the tap, a line a step of the scene's
+    // work ahead, as long into it as the part pops into the clear (so that two parts, and the
+    // help window's labels before them, never lay out in one frame): not in play, where a long
+    // frame would be felt.
     // A label keeps its layout for every later clear.
     const bool selecting = _gc && _gc->Phase() == GameController::STAGE_SELECT;
     _selectTime = selecting ? _selectTime + Time::Delta() : 0.0f;
-    if (GameObject* target = _Target(); target && selecting && _selectTime >= _Delay()) Text::PrepareOneUnder(*target);
+    _prepare = selecting && _selectTime >= _Delay();
 }

@@ -49,34 +49,70 @@ bool EndsWithNewline(int fd, off_t size) {
 
 #endif
 
-// Appends `line` to the record; false with `error` set when it cannot. The record is opened
-// as a regular file of the data folder (DataFile): never through a link, never a FIFO or a
-// device. A write that fails part way is cut back off, so no part of a line stays.
-bool AppendLine(const std::filesystem::path& file, const std::string& line, std::string& error) {
-#ifdef DEPTHRUN_HAS_POSIX_FILES
-    const int fd = DataFile::OpenRegular(file, O_RDWR | O_APPEND | O_CREAT, error);  // read: its last byte
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok) {
-        const std::string bytes = EndsWithNewline(fd, st.st_size) ? line : "\n" + line;
-        ok = WriteAll(fd, bytes);
-        if (!ok) {
-            error = std::string("the write failed: ") + std::strerror(errno);
-            if (::ftruncate(fd, st.st_size) != 0) error += " (a part of the line stays)";
-        }
-    } else {
-        error = std::string("it cannot be read: ") + std::strerror(errno);
-    }
-    ::close(fd);
-    return ok;
-#else
+}  // namespace
+
+AnalyticsService::~AnalyticsService() { Close(); }
+
+void AnalyticsService::Open(const std::filesystem::path& dataDir) {
+    Close();
+    file_.clear();
+    said_.clear();
+    if (dataDir.empty()) return;
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+    std::filesystem::create_directories(dataDir, ec);
+    file_ = dataDir / "analytics.jsonl";
+}
+
+void AnalyticsService::Close() {
+#ifdef DEPTHRUN_HAS_POSIX_FILES
+    if (fd_ >= 0) ::close(fd_);
+#endif
+    fd_ = -1;
+    cleanEnd_ = -1;
+}
+
+#ifdef DEPTHRUN_HAS_POSIX_FILES
+
+// The record stays open between events, and each is one write: on a phone's browser every
+// call on a file is a call out of the game's code. It is opened again when the name no longer
+// leads to it (removed, replaced, moved away) or it cannot be told.
+bool AnalyticsService::AppendLine(const std::string& line, std::string& error) {
+    struct stat held {};
+    struct stat there {};
+    const bool current = fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::lstat(file_.c_str(), &there) == 0 &&
+                         held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+    if (!current) {
+        Close();
+        fd_ = DataFile::OpenRegular(file_, O_RDWR | O_APPEND | O_CREAT, error);  // read: its last byte
+        if (fd_ < 0) return false;
+        if (::fstat(fd_, &held) != 0) {
+            error = std::string("it cannot be read: ") + std::strerror(errno);
+            Close();
+            return false;
+        }
+    }
+    // A record this service left ending a line needs no look at its last byte.
+    const bool clean = held.st_size == cleanEnd_ || EndsWithNewline(fd_, held.st_size);
+    const std::string bytes = clean ? line : "\n" + line;
+    if (!WriteAll(fd_, bytes)) {
+        error = std::string("the write failed: ") + std::strerror(errno);
+        if (::ftruncate(fd_, held.st_size) != 0) error += " (a part of the line stays)";
+        Close();
+        return false;
+    }
+    cleanEnd_ = held.st_size + static_cast<off_t>(bytes.size());
+    return true;
+}
+
+#else
+
+bool AnalyticsService::AppendLine(const std::string& line, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(file_, ec) && !std::filesystem::is_regular_file(file_, ec)) {
         error = "it is not a regular file";
         return false;
     }
-    std::FILE* f = std::fopen(file.string().c_str(), "ab");
+    std::FILE* f = std::fopen(file_.string().c_str(), "ab");
     if (!f) {
         error = "it cannot be opened";
         return false;
@@ -85,19 +121,9 @@ bool AppendLine(const std::filesystem::path& file, const std::string& line, std:
     ok = std::fclose(f) == 0 && ok;
     if (!ok) error = "it cannot be written";
     return ok;
+}
+
 #endif
-}
-
-}  // namespace
-
-void AnalyticsService::Open(const std::filesystem::path& dataDir) {
-    file_.clear();
-    said_.clear();
-    if (dataDir.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    file_ = dataDir / "analytics.jsonl";
-}
 
 bool AnalyticsService::LogEvent(const std::string& name, const Params& params) {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
@@ -110,7 +136,7 @@ bool AnalyticsService::LogEvent(const std::string& name, const Params& params) {
         nlohmann::ordered_json{{"name", name}, {"params", p}}.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
         "\n";
     std::string error;
-    if (AppendLine(file_, line, error)) {
+    if (AppendLine(line, error)) {
         if (!said_.empty()) Log::Info("Analytics record " + file_.string() + " written again.");
         said_.clear();
         return true;

@@ -18,6 +18,10 @@ using Params = std::vector<std::pair<std::string, ParamValue>>;
 class AnalyticsService {
 public:
     static AnalyticsService& Instance();
+    AnalyticsService() = default;
+    ~AnalyticsService();
+    AnalyticsService(const AnalyticsService&) = delete;
+    AnalyticsService& operator=(const AnalyticsService&) = delete;
 
     // Where the record file goes; without a folder events reach the trace only.
     void Open(const std::filesystem::path& dataDir);
@@ -29,7 +33,14 @@ public:
     const std::filesystem::path& RecordPath() const { return file_; }
 
 private:
+    // Appends `line` to the record; false with `error` set when it cannot. A write that fails
+    // part way is cut back off, so no part of a line stays.
+    bool AppendLine(const std::string& line, std::string& error);
+    void Close();
+
     std::filesystem::path file_;
+    int fd_ = -1;              // the record, kept open between events
+    long long cleanEnd_ = -1;  // its size after this service's last line (which ends a line)
     std::set<std::string> said_;  // the reasons of failed writes logged since the last that worked
 };
 

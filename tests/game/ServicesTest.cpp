@@ -5,6 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/platform/SettingsStore.h"
 #include "game/services/GameServices.h"
@@ -68,6 +72,46 @@ TEST(AnalyticsManager, EventsAreAppendedWithTheirParametersInOrder) {
                      }));
     GameServices::Reset();
     std::filesystem::remove_all(dir);
+}
+
+// The record stays open between events; whatever happened to the file meanwhile, the next
+// event lands in the file that the name leads to now, as a whole line.
+TEST(AnalyticsService, EachEventReachesTheFileTheNameLeadsToNow) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / ("depthrun-analytics-open-" + std::to_string(::getpid()));
+    const fs::path record = dir / "analytics.jsonl";
+    const auto append = [](const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::app) << text; };
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string event = R"({"name":"e","params":{}})" "\n";
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::string expected;  // the record after the second event
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [] {}, event + event},
+        {"removed", [&] { fs::remove(record); }, event},
+        {"moved away", [&] { fs::rename(record, dir / "old.jsonl"); }, event},
+        {"replaced", [&] { append(dir / "new", "x\n"); fs::rename(dir / "new", record); }, "x\n" + event},
+        {"added to by another writer, cut", [&] { append(record, "{\"cut"); }, event + "{\"cut\n" + event},
+        {"rewritten shorter", [&] { std::ofstream(record, std::ios::trunc) << "y\n"; }, "y\n" + event},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAllServices();
+        fs::remove_all(dir);
+        auto& service = analytics::AnalyticsService::Instance();
+        service.Open(dir);
+        ASSERT_TRUE(service.LogEvent("e", {}));
+        c.meanwhile();
+        ASSERT_TRUE(service.LogEvent("e", {}));
+        EXPECT_EQ(read(record), c.expected);
+    }
+    GameServices::Reset();
+    fs::remove_all(dir);
 }
 
 TEST(AdManager, AdPointsGrowPerDepthAndCarryTheRemainder) {
