@@ -74,8 +74,11 @@ std::filesystem::path DefaultResources() {
     return DEPTHRUN_RESOURCE_DIR;
 }
 
-// How far into a frame work ahead may start (FrameLoop::SetWorkAheadTime).
-constexpr double kWorkAheadSeconds = 0.006;
+// How far into a frame a step of work ahead may start, and by when the step is to end (as
+// long as its source's last step took): a line of text or a stage piece's picture takes a few
+// milliseconds on a slow phone, and the frame keeps room below its 16.7 ms at 60 Hz.
+constexpr double kWorkAheadStartsBefore = 0.008;
+constexpr double kWorkAheadEndsBefore = 0.014;
 
 // A script is a few lines; a bigger file (or /dev/zero) is not read whole.
 constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
@@ -353,11 +356,9 @@ int GameApp::OpenAudio(Session& session) const {
 void GameApp::AddFrameHooks(Session& session) const {
     session.loop = std::make_unique<FrameLoop>(*session.backend);
     FrameLoop& loop = *session.loop;
-    // In a window and the browser, work ahead runs while the frame is younger than this: a
-    // step (a line of text, a stage piece's picture) takes up to about 8 ms on a slow phone,
-    // which still ends within a 60 Hz frame. A headless run does one step of each source a
-    // frame, to repeat exactly.
-    if (!options_.headless) loop.SetWorkAheadTime(kWorkAheadSeconds);
+    // In a window and the browser, work ahead fits in the frame's room; a headless run does one
+    // step of each source a frame, to repeat exactly.
+    if (!options_.headless) loop.TimeWorkAhead(kWorkAheadStartsBefore, kWorkAheadEndsBefore);
     if (session.audioOut.IsOpen()) {
         // First in the frame: the sound of the time that has just passed, made of what the
         // frames before asked for, so that an effect asked for in frame k starts at k / fps.

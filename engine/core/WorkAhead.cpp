@@ -13,9 +13,9 @@ void WorkAhead::Remove(const Behaviour& owner) {
 
 bool WorkAhead::Runs(const Source& source) const { return source.owner->isActiveAndEnabled(); }
 
-void WorkAhead::Run(const HasRoom& hasRoom) {
-    if (hasRoom) {
-        RunTimed(hasRoom);
+void WorkAhead::Run(const Budget* budget) {
+    if (budget) {
+        RunTimed(*budget);
     } else {
         RunUntimed();
     }
@@ -31,34 +31,35 @@ void WorkAhead::RunUntimed() {
     }
 }
 
-void WorkAhead::RunTimed(const HasRoom& hasRoom) {
-    const std::size_t count = sources_.size();
-    if (count == 0) return;
+void WorkAhead::RunTimed(const Budget& budget) {
     bool stepped = false;
-    // Round the sources until every one in a row had nothing to do, the frame has no room or
-    // the frame's cap is reached.
-    std::size_t idleInARow = 0;
-    for (int steps = 0; idleInARow < count && steps < kMaxStepsPerFrame && !sources_.empty();) {
+    bool refused = false;
+    // Round the sources until every one in a row had nothing to do or no room, or the frame's
+    // cap is reached.
+    std::size_t passedInARow = 0;
+    for (int steps = 0; !sources_.empty() && passedInARow < sources_.size() && steps < kMaxStepsPerFrame;) {
         const std::size_t at = next_ % sources_.size();
+        next_ = at + 1;
         if (!Runs(sources_[at])) {
-            next_ = at + 1;
-            ++idleInARow;
+            ++passedInARow;
             continue;
         }
-        const bool overdue = !stepped && waited_ >= kMaxWaitFrames;
-        if (!hasRoom() && !overdue) {
-            waited_ = stepped ? 0 : waited_ + 1;
-            return;
+        const double start = budget.elapsed();
+        const bool room = start < budget.startBefore && start + sources_[at].lastCost < budget.endBefore;
+        if (!room && (stepped || waited_ < kMaxWaitFrames)) {
+            refused = true;
+            ++passedInARow;
+            continue;
         }
-        next_ = at + 1;
         ++steps;
         const Step step = sources_[at].step;  // a copy: a step may add a source
-        if (step()) {
-            stepped = true;
-            idleInARow = 0;
-        } else {
-            ++idleInARow;
+        if (!step()) {
+            ++passedInARow;
+            continue;
         }
+        if (at < sources_.size()) sources_[at].lastCost = budget.elapsed() - start;
+        stepped = true;
+        passedInARow = 0;
     }
-    waited_ = 0;
+    waited_ = refused && !stepped ? waited_ + 1 : 0;
 }

@@ -5,9 +5,10 @@
 //
 // Untimed (headless, tests): one step of every source whose owner is active and enabled, in
 // the order they were added, every frame: a run repeats exactly. Timed (a window, the
-// browser): steps in turn, round the sources, while the frame has room, so that a frame that is
-// already long (a save, a level start, the help opening) leaves its work ahead to the next. A
-// source that has waited kMaxWaitFrames frames for room gets one step anyway.
+// browser): steps in turn, round the sources, while the frame has room for them: none starts
+// late into the frame, nor one whose source's last step would not end in time. A frame that
+// is already long (a save, a level start, the help opening) leaves its work ahead to the
+// next; a source that has waited kMaxWaitFrames frames in a row gets one step anyway.
 
 #include <cstddef>
 #include <functional>
@@ -21,8 +22,12 @@ class WorkAhead : public SceneSystem {
 public:
     // One small step; true when it did something (more may follow), false when it had nothing to do.
     using Step = std::function<bool()>;
-    // Whether the frame has room for one more step.
-    using HasRoom = std::function<bool()>;
+    // A timed frame's clock and limits, in seconds since the frame began.
+    struct Budget {
+        std::function<double()> elapsed;
+        double startBefore = 0.0;  // no step starts later
+        double endBefore = 0.0;    // nor one whose source's last step would end later
+    };
 
     static constexpr int kMaxWaitFrames = 30;  // half a second at 60 Hz
     static constexpr int kMaxStepsPerFrame = 64;
@@ -34,16 +39,17 @@ public:
     // Forgets every source of `owner` (the scene calls it when a behaviour goes).
     void Remove(const Behaviour& owner);
 
-    // The frame's work ahead: untimed when `hasRoom` is empty, else timed by it.
-    void Run(const HasRoom& hasRoom);
+    // The frame's work ahead: untimed without a budget.
+    void Run(const Budget* budget);
 
 private:
     struct Source {
         const Behaviour* owner;
         Step step;
+        double lastCost = 0.0;  // seconds its last step that did something took (timed frames)
     };
     void RunUntimed();
-    void RunTimed(const HasRoom& hasRoom);
+    void RunTimed(const Budget& budget);
     bool Runs(const Source& source) const;
 
     std::vector<Source> sources_;

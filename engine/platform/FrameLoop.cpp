@@ -61,13 +61,14 @@ bool FrameLoop::RunFrame() {
 void FrameLoop::RunWorkAhead(Scene& scene, std::chrono::steady_clock::time_point frameStart) const {
     WorkAhead* ahead = scene.FindSystem<WorkAhead>();
     if (!ahead) return;
-    if (workAheadSeconds_ <= 0.0) {
+    if (workAhead_.startBefore <= 0.0) {
         ahead->Run(nullptr);
         return;
     }
-    const auto until = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                        std::chrono::duration<double>(workAheadSeconds_));
-    ahead->Run([until] { return std::chrono::steady_clock::now() < until; });
+    const WorkAhead::Budget budget{
+        [frameStart] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(); },
+        workAhead_.startBefore, workAhead_.endBefore};
+    ahead->Run(&budget);
 }
 
 void FrameLoop::RunFixedSteps() {

@@ -13,7 +13,7 @@
 //  4. routines whose wait has passed, in the order they were started;
 //  5. deferred destroys, then drawing, then a slice of the loaded sounds still to render;
 //  6. the store's save when the frame changed it (below), then the scene's work ahead
-//     (WorkAhead): untimed, or timed by the frame's room when a work-ahead time is set.
+//     (WorkAhead): untimed, or timed by the frame's room (TimeWorkAhead).
 // When the application goes to the background, every behaviour hears OnApplicationPause and
 // the settings store is saved; when the window loses or takes the focus, OnApplicationFocus. The store is also saved at the end of any frame that changed
 // it: a phone may end the process, or a browser close the page, without a word, so a change
@@ -44,9 +44,10 @@ public:
     // focus events, and scripts that stand for them).
     void InjectFocus(bool focused);
     bool QuitRequested() const { return quitRequested_; }
-    // Times the work ahead: steps run while the frame is younger than `seconds` (0: untimed,
-    // one step of every source a frame, as a headless run needs to repeat exactly).
-    void SetWorkAheadTime(double seconds) { workAheadSeconds_ = seconds; }
+    // Times the work ahead (WorkAhead::Budget): no step starts later than `startBefore` seconds
+    // into the frame, nor one whose source's last step would end after `endBefore`. Untimed
+    // by default: one step of every source a frame, as a headless run needs to repeat exactly.
+    void TimeWorkAhead(double startBefore, double endBefore) { workAhead_ = {startBefore, endBefore}; }
     const std::string& QuitReason() const { return quitReason_; }
 
 private:
@@ -57,7 +58,10 @@ private:
     std::vector<Hook> frameStartHooks_;
     std::vector<Hook> beforeUpdateHooks_;
     double fixedAccumulator_ = 0.0;
-    double workAheadSeconds_ = 0.0;
+    struct {
+        double startBefore = 0.0;
+        double endBefore = 0.0;
+    } workAhead_;
     double saveClock_ = 0.0;  // unscaled seconds of the frames run, the retry clock of saves
     bool quitRequested_ = false;
     std::string quitReason_;

@@ -80,6 +80,7 @@ void Text::Refresh(const RectF& screenRect, float unitPx) {
 }
 
 bool Text::Prepare(const std::string& next) {
+    if (!FontRasterizer::Get()) return false;  // nothing to lay out with; the draw says so
     RectF rect;
     float unitPx = 0;
     RestFrame(rect, unitPx);

@@ -62,11 +62,12 @@ public:
     // beside the current lines: the first call breaks the lines and rasterises the first, each
     // further call one more line, and the frame in which `text` becomes `next` draws it with
     // only the lines still missing left to rasterise. Does nothing when `next` is what is drawn
-    // already or is prepared in full. True when it did a step.
+    // already or is prepared in full, or no font rasteriser is installed. True when it did a step.
     bool Prepare(const std::string& next);
     // Does one step of preparing the first label under `root` (itself included, active or not)
     // whose current string is neither drawn nor prepared in full; true when there was one.
-    // Called once a frame, it readies a hidden window's labels a line a frame before it opens.
+    // A step of work ahead (WorkAhead), it readies a hidden window's labels a line at a time
+    // before it opens.
     static bool PrepareOneUnder(GameObject& root);
     // The same, leaving out the tree under `skip` (nullptr: nothing).
     static bool PrepareOneUnder(GameObject& root, const GameObject* skip);

@@ -14,6 +14,8 @@ void AdOverlayBehaviour::Awake() {
     if (auto* b = closeButton ? closeButton->GetComponent<Button>() : nullptr) {
         b->onClick.AddListener([] { ads::MobileAds::Instance().CloseShownAd(); });
     }
+    // The panel's labels are laid out before an ad first shows.
+    AddWorkAhead([this] { return panel && Text::PrepareOneUnder(*panel); });
 }
 
 void AdOverlayBehaviour::OnDestroy() { ads::MobileAds::Instance().SetDisplay(nullptr); }

@@ -32,6 +32,12 @@ void HelpWindowBehaviour::FillPages() {
 void HelpWindowBehaviour::OnEnable() { WindowTrace::Changed(game_windows::HELP, true); }
 void HelpWindowBehaviour::OnDisable() { WindowTrace::Changed(game_windows::HELP, false); }
 
+std::string HelpWindowBehaviour::PagerText(int page) const {
+    std::string pager = "(";
+    pager.append(std::to_string(page)).append("/").append(std::to_string(_GetMaxPage())).append(")");
+    return pager;
+}
+
 int HelpWindowBehaviour::_GetMaxPage() const { return SaveManager::Instance().UnlockedLevel() < 3 ? 3 : 4; }
 
 void HelpWindowBehaviour::_SetupPage(int page) {
@@ -42,11 +48,7 @@ void HelpWindowBehaviour::_SetupPage(int page) {
     }
     if (lists[_page - 1]) lists[_page - 1]->SetActive(true);
     if (_page == 4) SaveManager::Instance().IsShowedHelp2(true);
-    if (pagerText) {
-        std::string pager = "(";
-        pager.append(std::to_string(_page)).append("/").append(std::to_string(_GetMaxPage())).append(")");
-        pagerText->text = pager;
-    }
+    if (pagerText) pagerText->text = PagerText(_page);
     _targetScrollPos = {-static_cast<float>((_page - 1) * _SCROLL_SIZE_BY_PAGE), 0.0f};
     if (prevButton) prevButton->SetActive(_page != 1);
     if (nextButton) nextButton->SetActive(_page != _GetMaxPage());

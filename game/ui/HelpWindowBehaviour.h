@@ -2,6 +2,8 @@
 // The help window: up to four pages 600 canvas units apart that slide horizontally, a pager
 // "(n/m)", page buttons; closing an automatically opened window starts play.
 
+#include <string>
+
 #include "engine/core/Math.h"
 #include "game/ui/BaseWindowBehaviour.h"
 
@@ -30,6 +32,8 @@ public:
 
     void IsAutoStart(bool on) { _isAutoStart = on; }
     int Page() const { return _page; }
+    // What the pager says on `page`: "(page/pages)".
+    std::string PagerText(int page) const;
     Vec2 CurrentScrollPos() const { return _currentScrollPos; }
     Vec2 TargetScrollPos() const { return _targetScrollPos; }
 

@@ -109,8 +109,10 @@ bool UiController::_PrepareOne() {
     auto* score = On<Text>(scoreText);
     auto* counter = On<Text>(depthText);
     if (phase == GameController::STAGE_SELECT) {
-        // A level start shows the depth counter, hidden until then; the help may open.
+        // A level start shows the depth counter, hidden until then; the help may open, from
+        // level 3 on its last page the first time.
         if (counter && counter->Prepare(counter->text)) return true;
+        if (_PrepareHelpOnLastPage(level)) return true;
         bool opening = false;
         return _PrepareHelpStep(opening);
     }
@@ -138,6 +140,14 @@ void UiController::_LayOutHelpOpening() {
     for (bool opening = true; opening;) {
         if (!_PrepareHelpStep(opening)) break;
     }
+}
+
+bool UiController::_PrepareHelpOnLastPage(int level) {
+    const SaveManager& save = SaveManager::Instance();
+    auto* help = On<HelpWindowBehaviour>(helpWindow);
+    if (!help || level < 3 || !save.IsShowedHelp() || save.IsShowedHelp2()) return false;
+    if (help->pagerText && help->pagerText->Prepare(help->PagerText(4))) return true;
+    return help->helpList4 && Text::PrepareOneUnder(*help->helpList4);
 }
 
 bool UiController::_PrepareHelpStep(bool& opening) {

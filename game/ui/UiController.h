@@ -94,6 +94,9 @@ private:
     // True when it did a step; `opening` is set while the opening's view is not ready.
     bool _PrepareHelpStep(bool& opening);
     void _LayOutHelpOpening();
+    // A step of laying out the help as a first start of `level` opens it on its last page
+    // (from level 3 on, once); false when that start does not open it or it is laid out.
+    bool _PrepareHelpOnLastPage(int level);
 
     bool _helpOpeningLaidOut = false;  // the first entry laid the help's opening view out
     bool _helpPrepared = false;  // every label of the help window is laid out for this screen

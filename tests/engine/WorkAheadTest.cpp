@@ -16,15 +16,21 @@
 
 namespace {
 
-// A source with `work` steps to do; each step it takes is written down as its name.
+// The frame's clock in these tests: each step moves it on by its worker's cost.
+double g_clock = 0.0;
+
+// A source with `work` steps to do, each costing `cost` seconds; each step it takes is written
+// down as its name.
 class Worker : public Behaviour {
 public:
-    Worker(std::string name, int work, std::vector<std::string>& log) : name_(std::move(name)), work_(work), log_(log) {}
+    Worker(std::string name, int work, double cost, std::vector<std::string>& log)
+        : name_(std::move(name)), work_(work), cost_(cost), log_(log) {}
     void Start() override {
         AddWorkAhead([this] {
             if (work_ == 0) return false;
             if (work_ > 0) --work_;  // < 0: never done
             log_.push_back(name_);
+            g_clock += cost_;
             return true;
         });
     }
@@ -32,8 +38,11 @@ public:
 private:
     std::string name_;
     int work_;
+    double cost_;
     std::vector<std::string>& log_;
 };
+
+constexpr double kMs = 0.001;
 
 struct WorkAheadFixture : ::testing::Test {
     std::vector<std::string> log;
@@ -47,12 +56,15 @@ struct WorkAheadFixture : ::testing::Test {
         scene.RunStartAndUpdate();  // the workers add their sources in Start
         return scene;
     }
-    Worker& Add(Scene& s, const std::string& name, int work) {
-        return s.CreateObject(name).AddComponent<Worker>(name, work, log);
+    Worker& Add(Scene& s, const std::string& name, int work, double cost = 1 * kMs) {
+        return s.CreateObject(name).AddComponent<Worker>(name, work, cost, log);
     }
-    // Room for `steps` more steps in the frame, as time would run out after them.
-    WorkAhead::HasRoom RoomFor(std::size_t steps) {
-        return [this, until = log.size() + steps] { return log.size() < until; };
+    // A timed frame whose own work took `used` seconds, with steps that may start before 4 ms
+    // and are to end before 10 ms.
+    void RunTimed(Scene& scene, double used = 0.0) {
+        g_clock = used;
+        const WorkAhead::Budget budget{[] { return g_clock; }, 4 * kMs, 10 * kMs};
+        scene.System<WorkAhead>().Run(&budget);
     }
 };
 
@@ -85,31 +97,44 @@ TEST_F(WorkAheadFixture, TimedStepsGoRoundTheSourcesWhileTheFrameHasRoom) {
         Add(s, "b", 3);
         Add(s, "c", 3);
     });
-    WorkAhead& ahead = scene.System<WorkAhead>();
-    ahead.Run(RoomFor(4));
+    RunTimed(scene);  // steps start at 0, 1, 2 and 3 ms
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "b"}));
     log.clear();
-    ahead.Run(RoomFor(1));  // the next frame goes on where this one stopped
-    ahead.Run(RoomFor(1));
+    RunTimed(scene, 3 * kMs);  // room for one: the next frame goes on where this one stopped
+    RunTimed(scene, 3 * kMs);
     EXPECT_EQ(log, (std::vector<std::string>{"c", "b"}));
     log.clear();
-    ahead.Run(RoomFor(100));  // all done before the room is used up
+    RunTimed(scene);  // all done before the room is used up
     EXPECT_EQ(log, (std::vector<std::string>{"c"}));
+}
+
+TEST_F(WorkAheadFixture, ASourceWhoseLastStepWouldNotEndInTimeLetsAShortOneGo) {
+    Scene& scene = Load([&](Scene& s) {
+        Add(s, "long", 10, 7 * kMs);
+        Add(s, "short", 10, 1 * kMs);
+    });
+    RunTimed(scene);  // the long one's first step is not known to be long, and uses the room
+    EXPECT_EQ(log, (std::vector<std::string>{"long"}));
+    log.clear();
+    RunTimed(scene, 3 * kMs);  // 3 + 7 would end too late
+    EXPECT_EQ(log, (std::vector<std::string>{"short"}));
+    log.clear();
+    RunTimed(scene, 2 * kMs);  // 2 + 7 still ends in time
+    EXPECT_EQ(log, (std::vector<std::string>{"long"}));
 }
 
 TEST_F(WorkAheadFixture, ASourceThatWaitedLongForRoomGetsOneStepAnyway) {
     Scene& scene = Load([&](Scene& s) { Add(s, "a", 100); });
-    WorkAhead& ahead = scene.System<WorkAhead>();
-    for (int frame = 0; frame < WorkAhead::kMaxWaitFrames; ++frame) ahead.Run(RoomFor(0));
+    for (int frame = 0; frame < WorkAhead::kMaxWaitFrames; ++frame) RunTimed(scene, 20 * kMs);
     EXPECT_TRUE(log.empty());
-    ahead.Run(RoomFor(0));
+    RunTimed(scene, 20 * kMs);
     EXPECT_EQ(log.size(), 1u);
-    ahead.Run(RoomFor(0));  // and then waits again
+    RunTimed(scene, 20 * kMs);  // and then waits again
     EXPECT_EQ(log.size(), 1u);
 }
 
 TEST_F(WorkAheadFixture, AFrameWithRoomThatNeverEndsStopsAtItsCap) {
-    Scene& scene = Load([&](Scene& s) { Add(s, "endless", -1); });
-    scene.System<WorkAhead>().Run([] { return true; });
+    Scene& scene = Load([&](Scene& s) { Add(s, "endless", -1, 0.0); });
+    RunTimed(scene);
     EXPECT_EQ(log.size(), static_cast<std::size_t>(WorkAhead::kMaxStepsPerFrame));
 }
