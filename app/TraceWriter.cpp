@@ -8,6 +8,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A trace line to the page's console in one call: through stdout, emscripten's terminal takes
+// it a character at a time, which a frame that says a few lines on a slow phone feels.
+EM_JS(void, depthrun_print_line, (const char* text, int length), {
+    out(UTF8ToString(text, length));
+});
+#endif
+
 bool TraceWriter::Open(const std::string& target, std::string& error) {
     if (target == "-") {
         out_ = stdout;
@@ -47,6 +57,12 @@ void TraceWriter::Install() {
 
 void TraceWriter::Write(const std::string& text) {
     if (failed_) return;
+#ifdef __EMSCRIPTEN__
+    if (out_ == stdout && !text.empty()) {
+        depthrun_print_line(text.data(), static_cast<int>(text.size() - 1));  // the line, less its end
+        return;
+    }
+#endif
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::ferror(out_)) Stop(errno);
 }

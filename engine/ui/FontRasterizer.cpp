@@ -35,18 +35,34 @@ std::vector<Tap> DiscOf(int r) {
     return disc;
 }
 
-// The ring's strength at every pixel of the outlined picture (the glyphs moved by r): the
-// strongest of coverage × weight over the disc around it. Each covered glyph pixel spreads its
-// coverage over the disc, which gives the same maximum as gathering it at every pixel but
-// touches only the covered ones. A fully covered pixel whose four neighbours are fully covered
-// too is passed over: wherever its spread would reach, a neighbour's reaches at least as strongly
-// (one step nearer), except on itself, where the glyph covers the ring anyway.
-std::vector<float> RingStrength(const Image& glyphs, int r, const std::vector<Tap>& disc, int outWidth, int outHeight) {
-    std::vector<float> ring(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight), 0.0f);
+// Where each row of taps starts in a disc made by DiscOf(r) (its taps go by dy, then dx):
+// the taps of dy are [starts[dy + r], starts[dy + r + 1]).
+std::vector<std::size_t> RowStarts(const std::vector<Tap>& disc, int r) {
+    std::vector<std::size_t> starts(static_cast<std::size_t>(2 * r + 2), disc.size());
+    for (std::size_t i = disc.size(); i-- > 0;) starts[static_cast<std::size_t>(disc[i].dy + r)] = i;
+    for (std::size_t row = starts.size() - 1; row-- > 0;) starts[row] = std::min(starts[row], starts[row + 1]);
+    return starts;
+}
+
+// The ring's strength at the rows [y0, y1) of the outlined picture (the glyphs moved by r):
+// the strongest of coverage × weight over the disc around each pixel. Each covered glyph pixel
+// spreads its coverage over the disc, which gives the same maximum as gathering it at every
+// pixel but touches only the covered ones; a band takes the glyph rows whose disc reaches it.
+// A fully covered pixel whose four neighbours are fully covered too is passed over: wherever
+// its spread would reach, a neighbour's reaches at least as strongly (one step nearer), except
+// on itself, where the glyph covers the ring anyway.
+std::vector<float> RingStrength(const Image& glyphs, int r, const std::vector<Tap>& disc, int outWidth, int y0, int y1) {
+    std::vector<float> ring(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(y1 - y0), 0.0f);
+    const std::vector<std::size_t> starts = RowStarts(disc, r);
     const auto alpha = [&](int x, int y) {
         return (x < 0 || y < 0 || x >= glyphs.width || y >= glyphs.height) ? 0 : glyphs.Pixel(x, y)[3];
     };
-    for (int gy = 0; gy < glyphs.height; ++gy) {
+    // Glyph row gy reaches the picture's rows gy .. gy + 2r (tap dy lands on gy + r - dy).
+    for (int gy = std::max(0, y0 - 2 * r); gy < std::min(glyphs.height, y1); ++gy) {
+        const int dyFrom = std::max(-r, gy + r - y1 + 1);
+        const int dyTo = std::min(r, gy + r - y0);
+        const std::size_t from = starts[static_cast<std::size_t>(dyFrom + r)];
+        const std::size_t to = starts[static_cast<std::size_t>(dyTo + r + 1)];
         for (int gx = 0; gx < glyphs.width; ++gx) {
             const int a = alpha(gx, gy);
             if (a == 0) continue;
@@ -55,8 +71,9 @@ std::vector<float> RingStrength(const Image& glyphs, int r, const std::vector<Ta
                 continue;
             }
             const float coverage = static_cast<float>(a) / 255.0f;
-            for (const Tap& t : disc) {
-                float& at = ring[static_cast<std::size_t>(gy + r - t.dy) * static_cast<std::size_t>(outWidth) +
+            for (std::size_t i = from; i < to; ++i) {
+                const Tap& t = disc[i];
+                float& at = ring[static_cast<std::size_t>(gy + r - t.dy - y0) * static_cast<std::size_t>(outWidth) +
                                  static_cast<std::size_t>(gx + r - t.dx)];
                 at = std::max(at, coverage * t.weight);
             }
@@ -72,25 +89,38 @@ std::uint8_t RoundedByte(float value) { return static_cast<std::uint8_t>(static_
 }  // namespace
 
 Image FontRasterizer::WithOutline(const Image& glyphs, int radiusPx, Color outline) {
-    const int r = std::max(0, radiusPx);
-    Image out(glyphs.width + 2 * r, glyphs.height + 2 * r);
-    if (glyphs.width <= 0 || glyphs.height <= 0) return out;
-    const std::vector<float> ring = RingStrength(glyphs, r, DiscOf(r), out.width, out.height);
+    Outlining outlining(glyphs, radiusPx, outline);
+    outlining.Step(glyphs.height + 2 * std::max(0, radiusPx));  // the whole picture in one band
+    return outlining.Take();
+}
+
+FontRasterizer::Outlining::Outlining(Image glyphs, int radiusPx, Color outline)
+    : glyphs_(std::move(glyphs)), r_(std::max(0, radiusPx)), outline_(outline),
+      out_(glyphs_.width + 2 * r_, glyphs_.height + 2 * r_) {
+    if (glyphs_.width <= 0 || glyphs_.height <= 0) next_ = out_.height;  // nothing to outline
+}
+
+bool FontRasterizer::Outlining::Step(int rows) {
+    if (Done()) return false;
+    const int y0 = next_;
+    const int y1 = std::min(out_.height, y0 + std::max(1, rows));
+    const int r = r_;
+    const std::vector<float> ring = RingStrength(glyphs_, r, DiscOf(r), out_.width, y0, y1);
     const auto coverage = [&](int x, int y) {
-        return (x < 0 || y < 0 || x >= glyphs.width || y >= glyphs.height) ? 0.0f : glyphs.Pixel(x, y)[3] / 255.0f;
+        return (x < 0 || y < 0 || x >= glyphs_.width || y >= glyphs_.height) ? 0.0f : glyphs_.Pixel(x, y)[3] / 255.0f;
     };
-    const float oa = std::clamp(outline.a, 0.0f, 1.0f);
-    const float orgb[3] = {std::clamp(outline.r, 0.0f, 1.0f), std::clamp(outline.g, 0.0f, 1.0f), std::clamp(outline.b, 0.0f, 1.0f)};
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
+    const float oa = std::clamp(outline_.a, 0.0f, 1.0f);
+    const float orgb[3] = {std::clamp(outline_.r, 0.0f, 1.0f), std::clamp(outline_.g, 0.0f, 1.0f), std::clamp(outline_.b, 0.0f, 1.0f)};
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < out_.width; ++x) {
             const int gx = x - r;
             const int gy = y - r;
             const float ag = coverage(gx, gy);
-            const float ao = ring[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)] * oa * (1 - ag);
+            const float ao = ring[static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(out_.width) + static_cast<std::size_t>(x)] * oa * (1 - ag);
             const float a = ag + ao;
             if (a <= 0) continue;
-            std::uint8_t* p = out.Pixel(x, y);
-            const std::uint8_t* g = (gx >= 0 && gy >= 0 && gx < glyphs.width && gy < glyphs.height) ? glyphs.Pixel(gx, gy) : nullptr;
+            std::uint8_t* p = out_.Pixel(x, y);
+            const std::uint8_t* g = (gx >= 0 && gy >= 0 && gx < glyphs_.width && gy < glyphs_.height) ? glyphs_.Pixel(gx, gy) : nullptr;
             for (int c = 0; c < 3; ++c) {
                 const float glyph = g ? g[c] / 255.0f : 0.0f;
                 p[c] = RoundedByte(255.0f * (glyph * ag + orgb[c] * ao) / a);
@@ -98,7 +128,8 @@ Image FontRasterizer::WithOutline(const Image& glyphs, int radiusPx, Color outli
             p[3] = RoundedByte(255.0f * std::min(1.0f, a));
         }
     }
-    return out;
+    next_ = y1;
+    return true;
 }
 
 void FontRasterizer::Set(std::unique_ptr<FontRasterizer> rasterizer) {

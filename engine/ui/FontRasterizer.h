@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string_view>
 
 #include "engine/render/Image.h"
@@ -32,6 +33,7 @@ public:
     // `radiusPx` larger on every side, the glyphs over a round, antialiased widening of
     // their coverage. The glyphs keep their own colour.
     static Image WithOutline(const Image& glyphs, int radiusPx, Color outline);
+    class Outlining;
 
     // Installs the process's rasteriser (nullptr: none). Labels drawn with an earlier one
     // draw themselves again.
@@ -40,4 +42,23 @@ public:
     static FontRasterizer* Get();
     // Grows with every Set.
     static std::uint64_t Generation();
+};
+
+// WithOutline made a band of rows at a time, so that a large line's outline can be spread over
+// frames: the same picture, byte for byte, whatever the bands.
+class FontRasterizer::Outlining {
+public:
+    Outlining(Image glyphs, int radiusPx, Color outline);
+    // Outlines the next `rows` rows of the picture (at least one); false once none is left.
+    bool Step(int rows);
+    bool Done() const { return next_ >= out_.height; }
+    // The picture, whole once Done().
+    Image Take() { return std::move(out_); }
+
+private:
+    Image glyphs_;
+    int r_;
+    Color outline_;
+    Image out_;
+    int next_ = 0;  // the first row not outlined yet
 };

@@ -185,23 +185,30 @@ bool Text::RasterizeNext(const LayoutKey& key, Layout& layout) {
         return true;
     }
     const int pad = key.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(key.outlineWidth * key.unitPx))) : 0;
-    if (!layout.glyphs) {
+    if (!layout.outlining) {
         Image glyphs = fonts->RasterizeLine(line.utf8, FontRasterizer::FamilyFor(key.text), layout.fontPx);
         line.widthPx = glyphs.width;
-        const bool outlined = pad > 0 && glyphs.width > 0 && glyphs.height > 0;
-        layout.glyphs = std::move(glyphs);
-        // A large outlined line costs a frame's worth twice over: its outline is a step of its own.
-        if (outlined) return true;
-    }
-    Image picture = std::move(*layout.glyphs);
-    layout.glyphs.reset();
-    if (pad > 0 && picture.width > 0 && picture.height > 0) {
-        picture = FontRasterizer::WithOutline(picture, pad, key.outlineColor);
+        if (pad == 0 || glyphs.width <= 0 || glyphs.height <= 0) {
+            FinishLine(line, std::move(glyphs));
+            ++layout.rasterized;
+            return true;
+        }
+        // A large outlined line costs a frame's worth twice over: its outline is steps of its
+        // own, a band of rows each.
         line.padPx = pad;
+        layout.outlining.emplace(std::move(glyphs), pad, key.outlineColor);
+        return true;
     }
-    if (picture.width > 0 && picture.height > 0) line.texture = std::make_shared<Texture>(std::move(picture), "text");
+    const int width = std::max(1, line.widthPx + 2 * pad);
+    if (layout.outlining->Step(std::max(1, kOutlinePixelsPerStep / width)) && !layout.outlining->Done()) return true;
+    FinishLine(line, layout.outlining->Take());
+    layout.outlining.reset();
     ++layout.rasterized;
     return true;
+}
+
+void Text::FinishLine(TextLine& line, Image picture) {
+    if (picture.width > 0 && picture.height > 0) line.texture = std::make_shared<Texture>(std::move(picture), "text");
 }
 
 void Text::RestFrame(RectF& screenRect, float& unitPx) const {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/FontRasterizer.h"
 #include "engine/ui/Graphic.h"
 
 enum class HorizontalAlign { Left, Center, Right };
@@ -97,9 +98,9 @@ private:
         int lineStepPx = 0;
         int fontPx = 0;
         std::size_t rasterized = 0;
-        // The glyphs of line `rasterized` when its outline is the next step (an outlined line
-        // is two steps: its glyphs, then the outline around them).
-        std::optional<Image> glyphs;
+        // Line `rasterized`'s outline under way (an outlined line is its glyphs, then its
+        // outline a band of rows a step).
+        std::optional<FontRasterizer::Outlining> outlining;
     };
     LayoutKey KeyFor(const std::string& utf8, const RectF& screenRect, float unitPx) const;
     void Refresh(const RectF& screenRect, float unitPx);
@@ -108,6 +109,9 @@ private:
     // One step of rasterising the first line of `layout` without its picture: its glyphs, then
     // (for an outlined line) its outline; false when no line was left.
     static bool RasterizeNext(const LayoutKey& key, Layout& layout);
+    // The line's picture as its texture (none for an empty picture).
+    static void FinishLine(TextLine& line, Image picture);
+    static constexpr int kOutlinePixelsPerStep = 24000;  // a band of the outline, in its pixels
     // The rectangle (whole pixels) and pixel scale the label is laid out for: its own at scale 1.
     void RestFrame(RectF& screenRect, float& unitPx) const;
     void RefreshForCurrentScreen();

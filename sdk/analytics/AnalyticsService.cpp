@@ -61,6 +61,13 @@ void AnalyticsService::Open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     file_ = dataDir / "analytics.jsonl";
+#ifdef DEPTHRUN_HAS_POSIX_FILES
+    // Opened now, at start-up, rather than in the frame of the first event; a failure is
+    // tried again, and said, at that event.
+    std::string error;
+    struct stat held {};
+    if (!OpenRecord(held, error)) Close();
+#endif
 }
 
 void AnalyticsService::Close() {
@@ -73,6 +80,18 @@ void AnalyticsService::Close() {
 
 #ifdef DEPTHRUN_HAS_POSIX_FILES
 
+bool AnalyticsService::OpenRecord(struct stat& held, std::string& error) {
+    Close();
+    fd_ = DataFile::OpenRegular(file_, O_RDWR | O_APPEND | O_CREAT, error);  // read: its last byte
+    if (fd_ < 0) return false;
+    if (::fstat(fd_, &held) != 0) {
+        error = std::string("it cannot be read: ") + std::strerror(errno);
+        Close();
+        return false;
+    }
+    return true;
+}
+
 // The record stays open between events, and each is one write: on a phone's browser every
 // call on a file is a call out of the game's code. It is opened again when the name no longer
 // leads to it (removed, replaced, moved away) or it cannot be told.
@@ -81,16 +100,7 @@ bool AnalyticsService::AppendLine(const std::string& line, std::string& error) {
     struct stat there {};
     const bool current = fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::lstat(file_.c_str(), &there) == 0 &&
                          held.st_dev == there.st_dev && held.st_ino == there.st_ino;
-    if (!current) {
-        Close();
-        fd_ = DataFile::OpenRegular(file_, O_RDWR | O_APPEND | O_CREAT, error);  // read: its last byte
-        if (fd_ < 0) return false;
-        if (::fstat(fd_, &held) != 0) {
-            error = std::string("it cannot be read: ") + std::strerror(errno);
-            Close();
-            return false;
-        }
-    }
+    if (!current && !OpenRecord(held, error)) return false;
     // A record this service left ending a line needs no look at its last byte.
     const bool clean = held.st_size == cleanEnd_ || EndsWithNewline(fd_, held.st_size);
     const std::string bytes = clean ? line : "\n" + line;

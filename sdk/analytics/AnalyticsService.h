@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+struct stat;
+
 namespace analytics {
 
 using ParamValue = std::variant<int, bool>;
@@ -23,7 +25,8 @@ public:
     AnalyticsService(const AnalyticsService&) = delete;
     AnalyticsService& operator=(const AnalyticsService&) = delete;
 
-    // Where the record file goes; without a folder events reach the trace only.
+    // Where the record file goes, opened (and made) at once; without a folder events reach
+    // the trace only.
     void Open(const std::filesystem::path& dataDir);
     // Records one event; returns whether it was written to the record file. The record is a
     // regular file of the data folder: a link, FIFO or device in its place is moved aside
@@ -36,6 +39,8 @@ private:
     // Appends `line` to the record; false with `error` set when it cannot. A write that fails
     // part way is cut back off, so no part of a line stays.
     bool AppendLine(const std::string& line, std::string& error);
+    // Opens the record (made if missing) and tells what it is now; false with `error` set.
+    bool OpenRecord(struct stat& held, std::string& error);
     void Close();
 
     std::filesystem::path file_;

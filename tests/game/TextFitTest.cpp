@@ -356,7 +356,7 @@ Image GlyphLike(int width, int height, unsigned seed) {
 
 }  // namespace
 
-TEST(Outline, GivesTheSameBytesAsGatheringTheDiscAtEveryPixel) {
+TEST(Outline, GivesTheSameBytesAsGatheringTheDiscAtEveryPixelInOneGoOrInBands) {
     struct Case {
         int radius;
         Color outline;
@@ -371,6 +371,12 @@ TEST(Outline, GivesTheSameBytesAsGatheringTheDiscAtEveryPixel) {
             ASSERT_EQ(fast.width, slow.width);
             ASSERT_EQ(fast.height, slow.height);
             EXPECT_TRUE(fast.rgba == slow.rgba) << "radius " << c.radius << ", seed " << seed;
+            for (const int rows : {1, 4, 2 * c.radius + 1, 16}) {
+                FontRasterizer::Outlining banded(glyphs, c.radius, c.outline);
+                while (banded.Step(rows)) {
+                }
+                EXPECT_TRUE(banded.Take().rgba == slow.rgba) << "radius " << c.radius << ", seed " << seed << ", bands of " << rows;
+            }
         }
     }
 }
