@@ -77,8 +77,8 @@ std::filesystem::path DefaultResources() {
 // How far into a frame a step of work ahead may start, and by when the step is to end (as
 // long as its source's last step took): a line of text or a stage piece's picture takes a few
 // milliseconds on a slow phone, and the frame keeps room below its 16.7 ms at 60 Hz.
-constexpr double kWorkAheadStartsBefore = 0.008;
-constexpr double kWorkAheadEndsBefore = 0.014;
+constexpr double kWorkAheadStartsBefore = 0.007;
+constexpr double kWorkAheadEndsBefore = 0.012;
 
 // A script is a few lines; a bigger file (or /dev/zero) is not read whole.
 constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;

@@ -116,6 +116,25 @@ bool WriteFileDurably(const fs::path& file, const std::string& text, std::string
 
 #endif
 
+#ifdef __EMSCRIPTEN__
+
+// Writes `text` over `file` (never through a link) and tells what the file is then.
+bool WriteInPlace(const fs::path& file, const std::string& text, FileIdentity& written, std::string& error) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Because("cannot write", file);
+        return false;
+    }
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (!ok) error = Because("cannot write", file);
+    struct stat st {};
+    if (ok && ::fstat(fd, &st) == 0) written = IdentityOf(st);
+    ::close(fd);
+    return ok;
+}
+
+#endif
+
 // True when no bracket outside strings opens more than `maxDepth` levels. A cheap scan before
 // the parser, whose cost (and that of writing the result back) grows with the nesting. Like
 // the parser it stops at a NUL byte: the document ends there (or, inside a string, is invalid).
@@ -391,13 +410,19 @@ bool SettingsStore::WriteMerged(std::string& error) {
                 " that it can read back; the file keeps what it held";
         return false;
     }
+    written_ = {};
+#ifdef __EMSCRIPTEN__
+    // The browser's file system is the page's memory, copied to IndexedDB after the frame
+    // (web/pre.js): no other process writes it and no crash leaves half a file there, so the
+    // store is written in place, in four calls out of the game's code instead of eight.
+    return WriteInPlace(file_, text, written_, error);
+#endif
     fs::path temp = file_;
 #ifdef DEPTHRUN_HAS_FSYNC
     temp += "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
 #else
     temp += ".tmp";
 #endif
-    written_ = {};
     if (!WriteFileDurably(temp, text, error)) return false;
     std::error_code ec;
     fs::rename(temp, file_, ec);

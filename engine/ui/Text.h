@@ -111,7 +111,7 @@ private:
     static bool RasterizeNext(const LayoutKey& key, Layout& layout);
     // The line's picture as its texture (none for an empty picture).
     static void FinishLine(TextLine& line, Image picture);
-    static constexpr int kOutlinePixelsPerStep = 24000;  // a band of the outline, in its pixels
+    static constexpr int kOutlinePixelsPerStep = 12000;  // a band of the outline, in its pixels
     // The rectangle (whole pixels) and pixel scale the label is laid out for: its own at scale 1.
     void RestFrame(RectF& screenRect, float& unitPx) const;
     void RefreshForCurrentScreen();
