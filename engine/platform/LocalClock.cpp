@@ -1,5 +1,9 @@
 #include "engine/platform/LocalClock.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cstdio>
 #include <ctime>
 
@@ -60,8 +64,23 @@ LocalDateTime LocalDateTime::FromSeconds(std::int64_t seconds) {
     return t;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's local time from one Date: the C library's localtime works the time zone out again
+// on every call, with several Dates and a formatted zone name each time.
+EM_JS(void, depthrun_local_now, (int* fields), {
+    const now = new Date();
+    const values = [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(), now.getSeconds()];
+    for (let i = 0; i < values.length; i++) HEAP32[(fields >> 2) + i] = values[i];
+});
+#endif
+
 LocalDateTime LocalClock::Now() {
     if (Fixed()) return *Fixed();
+#ifdef __EMSCRIPTEN__
+    int f[6] = {};
+    depthrun_local_now(f);
+    return {f[0], f[1], f[2], f[3], f[4], f[5]};
+#else
     const std::time_t now = std::time(nullptr);
     std::tm local{};
 #if defined(_WIN32)
@@ -70,6 +89,7 @@ LocalDateTime LocalClock::Now() {
     localtime_r(&now, &local);
 #endif
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+#endif
 }
 
 void LocalClock::Fix(std::optional<LocalDateTime> fixed) { Fixed() = fixed; }

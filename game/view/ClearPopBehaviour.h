@@ -26,11 +26,8 @@ protected:
 
 private:
     void _Show(bool on);
-    void _PrepareOnStageSelect();
 
     bool _inClear = false;
     bool _shown = false;
     float _clearTime = 0.0f;
-    float _selectTime = 0.0f;  // game time on stage select, 0 elsewhere
-    bool _prepare = false;     // this frame's work ahead lays a line of its labels out
 };
