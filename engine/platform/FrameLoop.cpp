@@ -51,24 +51,29 @@ bool FrameLoop::RunFrame() {
         scene->FlushDestroys();
     }
     backend_.Present(scene);
-    SoundBank::RenderSome(SoundBank::kSamplesPerFrame);
+    const bool timed = workAhead_.startBefore > 0.0;
+    if (!timed) SoundBank::RenderSome(SoundBank::kSamplesPerFrame);
     saveClock_ += Time::UnscaledDelta();
     SettingsStore::Instance().AutoSave(saveClock_);
-    if (scene) RunWorkAhead(*scene, frameStart);
+    if (timed) {
+        RunTimedWorkAhead(scene, frameStart);
+    } else if (WorkAhead* ahead = scene ? scene->FindSystem<WorkAhead>() : nullptr) {
+        ahead->Run(nullptr);
+    }
     return !quitRequested_;
 }
 
-void FrameLoop::RunWorkAhead(Scene& scene, std::chrono::steady_clock::time_point frameStart) const {
-    WorkAhead* ahead = scene.FindSystem<WorkAhead>();
-    if (!ahead) return;
-    if (workAhead_.startBefore <= 0.0) {
-        ahead->Run(nullptr);
-        return;
-    }
+// The scene's work ahead in the frame's room, then the sounds still to render: a slice in any
+// case, so that they get there on a slow device, more while the frame is young.
+void FrameLoop::RunTimedWorkAhead(Scene* scene, std::chrono::steady_clock::time_point frameStart) const {
     const WorkAhead::Budget budget{
         [frameStart] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(); },
         workAhead_.startBefore, workAhead_.endBefore};
-    ahead->Run(&budget);
+    if (WorkAhead* ahead = scene ? scene->FindSystem<WorkAhead>() : nullptr) ahead->Run(&budget);
+    constexpr std::size_t kSoundSlice = SoundBank::kSamplesPerFrame / 4;
+    for (int slice = 0; slice < 8 && !SoundBank::RenderSome(kSoundSlice); ++slice) {
+        if (budget.elapsed() >= budget.startBefore) break;
+    }
 }
 
 void FrameLoop::RunFixedSteps() {

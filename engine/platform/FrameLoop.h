@@ -11,9 +11,11 @@
 //     (the UI hit-tests the pointer once and captures it for the frame), then Start of
 //     behaviours that have not started, then Update, by execution order, then creation order;
 //  4. routines whose wait has passed, in the order they were started;
-//  5. deferred destroys, then drawing, then a slice of the loaded sounds still to render;
+//  5. deferred destroys, then drawing, then (untimed) a slice of the loaded sounds still to
+//     render;
 //  6. the store's save when the frame changed it (below), then the scene's work ahead
-//     (WorkAhead): untimed, or timed by the frame's room (TimeWorkAhead).
+//     (WorkAhead): untimed, or timed by the frame's room (TimeWorkAhead), with the sounds'
+//     slices after it.
 // When the application goes to the background, every behaviour hears OnApplicationPause and
 // the settings store is saved; when the window loses or takes the focus, OnApplicationFocus. The store is also saved at the end of any frame that changed
 // it: a phone may end the process, or a browser close the page, without a word, so a change
@@ -52,7 +54,7 @@ public:
 
 private:
     void RunFixedSteps();
-    void RunWorkAhead(Scene& scene, std::chrono::steady_clock::time_point frameStart) const;
+    void RunTimedWorkAhead(Scene* scene, std::chrono::steady_clock::time_point frameStart) const;
 
     Backend& backend_;
     std::vector<Hook> frameStartHooks_;
