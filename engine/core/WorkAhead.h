@@ -29,8 +29,8 @@ public:
         double endBefore = 0.0;    // nor one whose source's last step would end later
     };
 
-    static constexpr int kMaxWaitFrames = 6;  // a tenth of a second at 60 Hz
-    static constexpr int kMaxStepsPerFrame = 64;
+    static constexpr int kMaxWaitFrames = 3;
+    static constexpr int kMaxStepsPerFrame = 64;  // timed: a frame's cap, whatever its room
 
     explicit WorkAhead(Scene&) {}
 

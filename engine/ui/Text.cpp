@@ -193,8 +193,8 @@ bool Text::RasterizeNext(const LayoutKey& key, Layout& layout) {
             ++layout.rasterized;
             return true;
         }
-        // A large outlined line costs a frame's worth twice over: its outline is steps of its
-        // own, a band of rows each.
+        // A large outlined line would take a slow phone's whole frame: its outline is steps of
+        // its own, a band of rows each.
         line.padPx = pad;
         layout.outlining.emplace(std::move(glyphs), pad, key.outlineColor);
         return true;

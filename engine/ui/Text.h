@@ -107,7 +107,7 @@ private:
     // Where the lines of `key` break and at what size, no line rasterised yet.
     static Layout Plan(const LayoutKey& key);
     // One step of rasterising the first line of `layout` without its picture: its glyphs, then
-    // (for an outlined line) its outline; false when no line was left.
+    // (for an outlined line) a band of its outline; false when no line was left.
     static bool RasterizeNext(const LayoutKey& key, Layout& layout);
     // The line's picture as its texture (none for an empty picture).
     static void FinishLine(TextLine& line, Image picture);

@@ -66,7 +66,7 @@ void AnalyticsService::Open(const std::filesystem::path& dataDir) {
     // tried again, and said, at that event.
     std::string error;
     struct stat held {};
-    if (!OpenRecord(held, error)) Close();
+    OpenRecord(held, error);
 #endif
 }
 
