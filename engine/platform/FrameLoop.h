@@ -46,11 +46,11 @@ public:
     // focus events, and scripts that stand for them).
     void InjectFocus(bool focused);
     bool QuitRequested() const { return quitRequested_; }
+    const std::string& QuitReason() const { return quitReason_; }
     // Times the work ahead (WorkAhead::Budget): no step starts later than `startBefore` seconds
     // into the frame, nor one whose source's last step would end after `endBefore`. Untimed
     // by default: one step of every source a frame, as a headless run needs to repeat exactly.
     void TimeWorkAhead(double startBefore, double endBefore) { workAhead_ = {startBefore, endBefore}; }
-    const std::string& QuitReason() const { return quitReason_; }
 
 private:
     void RunFixedSteps();
