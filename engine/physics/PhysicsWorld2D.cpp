@@ -97,11 +97,19 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
         Vec2 syncedPosition;  // the transform as the physics last left it
         float syncedRotation = 0.0f;
         Vec2 stepStart;       // the body's position as the current step began
+        std::uint64_t serial = 0;  // creation order
+        bool listed = false;       // in `live`
     };
     using Pair = std::pair<const Collider2D*, const Collider2D*>;
 
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::vector<std::unique_ptr<Body>> bodies;  // in creation order
+    // The bodies whose owners were live when last looked at, in creation order: the steps and
+    // point queries pass over these alone, not over every level's pieces. A body joins when its
+    // owner becomes live (RefreshEnabled) and leaves at the next step that finds it not live.
+    std::vector<Body*> live;
+    std::vector<Body*> leaving;  // left `live` in this step's PushTransforms
+    std::uint64_t nextSerial = 0;
     std::unordered_map<const GameObject*, Body*> byOwner;
     std::map<Pair, int> triggerTouches;                    // touching fixture pairs per collider pair
     std::vector<std::pair<Collider2D*, Collider2D*>> enters;  // (trigger, other), in order of beginning
@@ -151,17 +159,29 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
         def.enabled = IsLive(owner);
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(entry.get());
         entry->body = world.CreateBody(&def);
+        entry->serial = nextSerial++;
         MarkSynced(*entry);
         Body& ref = *entry;
         byOwner[&owner] = &ref;
         bodies.push_back(std::move(entry));
+        if (def.enabled) List(ref);
         return ref;
+    }
+
+    void List(Body& entry) {
+        if (entry.listed) return;
+        entry.listed = true;
+        auto at = std::lower_bound(live.begin(), live.end(), entry.serial,
+                                   [](const Body* b, std::uint64_t serial) { return b->serial < serial; });
+        live.insert(at, &entry);
     }
 
     void DropIfUnused(Body& entry) {
         if (entry.rigidbody || !entry.colliders.empty()) return;
         world.DestroyBody(entry.body);
         byOwner.erase(entry.owner);
+        std::erase(live, &entry);
+        std::erase(leaving, &entry);
         bodies.erase(std::find_if(bodies.begin(), bodies.end(), [&](const auto& p) { return p.get() == &entry; }));
     }
 
@@ -229,10 +249,15 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
 
     // Step 1: activation and transforms moved by game code.
     void PushTransforms() {
-        for (const auto& entry : bodies) {
-            const bool live = IsLive(*entry->owner);
-            if (entry->body->IsEnabled() != live) entry->body->SetEnabled(live);
-            if (!live) continue;
+        std::erase_if(live, [this](Body* entry) {
+            if (IsLive(*entry->owner)) return false;
+            if (entry->body->IsEnabled()) entry->body->SetEnabled(false);
+            entry->listed = false;
+            leaving.push_back(entry);
+            return true;
+        });
+        for (Body* entry : live) {
+            if (!entry->body->IsEnabled()) entry->body->SetEnabled(true);
             const Transform& t = entry->owner->transform();
             const Vec2 p = t.position().xy();
             const float r = t.rotationZ();
@@ -247,9 +272,14 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
     }
 
     // Step 3: moving bodies back to their transforms, with the way back to where the step
-    // began for drawing (Transform::drawnPosition), then the resting snap.
+    // began for drawing (Transform::drawnPosition), then the resting snap. A body that is not
+    // live or is static has no way back.
     void PullTransforms() {
-        for (const auto& entry : bodies) {
+        for (Body* entry : leaving) {
+            if (entry->rigidbody) entry->owner->transform().stepLag({});
+        }
+        leaving.clear();
+        for (Body* entry : live) {
             b2Body& body = *entry->body;
             if (!body.IsEnabled() || body.GetType() == b2_staticBody) {
                 if (entry->rigidbody) entry->owner->transform().stepLag({});
@@ -297,7 +327,7 @@ void PhysicsWorld2D::gravity(Vec2 unitsPerSecondSquared) { impl_->world.SetGravi
 Collider2D* PhysicsWorld2D::OverlapPoint(Vec2 world) const {
     Collider2D* best = nullptr;
     int bestRank = 4;
-    for (const auto& entry : impl_->bodies) {
+    for (const Impl::Body* entry : impl_->live) {
         if (!IsLive(*entry->owner)) continue;
         const bool dynamic = entry->body->GetType() == b2_dynamicBody;
         const Vec2 local = ToObjectFrame(*entry->owner, world);
@@ -390,4 +420,5 @@ void PhysicsWorld2D::RefreshEnabled(GameObject& object) {
     if (!entry) return;
     const bool live = IsLive(object);
     if (entry->body->IsEnabled() != live) entry->body->SetEnabled(live);
+    if (live) impl_->List(*entry);
 }

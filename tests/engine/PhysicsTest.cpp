@@ -402,19 +402,24 @@ TEST_F(PhysicsFixture, ACallbackThatRemovesAnObjectSilencesItForTheRestOfTheBatc
 }
 
 TEST_F(PhysicsFixture, AnInactiveObjectNeitherTriggersNorIsTriggered) {
-    for (const char* inactive : {"Crate", "Door"}) {
-        SCOPED_TRACE(std::string(inactive) + " inactive");
+    // The door's parent switched off leaves the door inactive without touching the door itself,
+    // from before the door's body was made.
+    for (const std::string inactive : {"Crate", "Door", "Hinge"}) {
+        SCOPED_TRACE(inactive + " inactive");
         log.clear();
         GameObject* crate = nullptr;
         GameObject* door = nullptr;
+        GameObject* hinge = nullptr;
         Load([&](Scene& s) {
             AddGround(s);
-            door = &AddTrigger(s, "Door", {0.0f, 4.0f}, {4.0f, 0.5f});
+            hinge = &s.CreateObject("Hinge");
+            if (inactive == "Hinge") hinge->SetActive(false);
+            door = &AddTrigger(s, "Door", {0.0f, 4.0f}, {4.0f, 0.5f}, hinge);
             door->AddComponent<TriggerLog>(log);
             crate = &AddBox(s, "Crate", {0.0f, 7.0f});
             crate->AddComponent<TriggerLog>(log);
         });
-        GameObject& off = std::string(inactive) == "Crate" ? *crate : *door;
+        GameObject& off = inactive == "Crate" ? *crate : inactive == "Door" ? *door : *hinge;
         off.SetActive(false);
         Frames(100);
         EXPECT_TRUE(log.empty());
@@ -425,6 +430,7 @@ TEST_F(PhysicsFixture, AnInactiveObjectNeitherTriggersNorIsTriggered) {
         crate->transform().position({0.0f, 7.0f, 0.0f});
         Frames(100);
         EXPECT_EQ(log, (std::vector<std::string>{"Door<-Crate", "Crate<-Door"}));
+        EXPECT_NEAR(crate->transform().position().y, kGroundTop + kHalfHeight, 0.03f) << "it fell to the ground";
     }
 }
 
@@ -504,4 +510,20 @@ TEST_F(PhysicsFixture, OverlapPointPrefersTheCharacterThenSolidsThenTriggers) {
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->gameObject().name(), p.expected);
     }
+
+    // Switched on and off again: what the query sees follows at once, between steps too.
+    Scene& scene = *SceneManager::Instance().ActiveScene();
+    GameObject* hidden = scene.Find("Hidden");
+    ASSERT_NE(hidden, nullptr);
+    hidden->SetActive(true);
+    ASSERT_NE(world->OverlapPoint({-5.0f, 5.0f}), nullptr);
+    EXPECT_EQ(world->OverlapPoint({-5.0f, 5.0f})->gameObject().name(), "Hidden");
+    hidden->SetActive(false);
+    EXPECT_EQ(world->OverlapPoint({-5.0f, 5.0f}), nullptr);
+    hidden->SetActive(true);
+    Frames(1);
+    scene.Destroy(*hidden);
+    EXPECT_EQ(world->OverlapPoint({-5.0f, 5.0f}), nullptr) << "a destroyed object is not found";
+    Frames(1);
+    EXPECT_EQ(world->OverlapPoint({-5.0f, 5.0f}), nullptr);
 }
