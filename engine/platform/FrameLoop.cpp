@@ -54,13 +54,26 @@ bool FrameLoop::RunFrame() {
     const bool timed = workAhead_.startBefore > 0.0;
     if (!timed) SoundBank::RenderSome(SoundBank::kSamplesPerFrame);
     saveClock_ += Time::UnscaledDelta();
-    SettingsStore::Instance().AutoSave(saveClock_);
+    if (SavesNow(timed, frameStart)) SettingsStore::Instance().AutoSave(saveClock_);
     if (timed) {
         RunTimedWorkAhead(scene, frameStart);
     } else if (WorkAhead* ahead = scene ? scene->FindSystem<WorkAhead>() : nullptr) {
         ahead->Run(nullptr);
     }
     return !quitRequested_;
+}
+
+// Timed, a changed store waits for a frame with room left at its end, a few frames at most.
+bool FrameLoop::SavesNow(bool timed, std::chrono::steady_clock::time_point frameStart) {
+    const bool late = timed && SettingsStore::Instance().HasUnsavedChanges() &&
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count() >=
+                          workAhead_.startBefore;
+    if (late && saveWaitedFrames_ < kMaxSaveWaitFrames) {
+        ++saveWaitedFrames_;
+        return false;
+    }
+    saveWaitedFrames_ = 0;
+    return true;
 }
 
 // The scene's work ahead in the frame's room, then the sounds still to render: a slice in any

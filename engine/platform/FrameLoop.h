@@ -15,12 +15,15 @@
 //     render;
 //  6. the store's save when the frame changed it (below), then the scene's work ahead
 //     (WorkAhead): untimed, or timed by the frame's room (TimeWorkAhead), with the sounds'
-//     slices after it.
+//     slices after it. Timed, a frame that has used up the work ahead's room by then leaves
+//     the save to the next frame (two frames at most).
 // When the application goes to the background, every behaviour hears OnApplicationPause and
-// the settings store is saved; when the window loses or takes the focus, OnApplicationFocus. The store is also saved at the end of any frame that changed
-// it: a phone may end the process, or a browser close the page, without a word, so a change
-// of progress reaches the disk in the frame it happens. A save that failed is tried again at
-// such a frame end no sooner than a second of unscaled frame time later (SettingsStore::AutoSave).
+// the settings store is saved; when the window loses or takes the focus, OnApplicationFocus.
+// The store is also saved at the end of any frame that changed it: a phone may end the
+// process, or a browser close the page, without a word, so a change of progress reaches the
+// disk in the frame it happens, or (timed, step 6) within the two after it. A save that failed
+// is tried again at such a frame end no sooner than a second of unscaled frame time later
+// (SettingsStore::AutoSave).
 
 #include <chrono>
 #include <functional>
@@ -55,6 +58,7 @@ public:
 private:
     void RunFixedSteps();
     void RunTimedWorkAhead(Scene* scene, std::chrono::steady_clock::time_point frameStart) const;
+    bool SavesNow(bool timed, std::chrono::steady_clock::time_point frameStart);
 
     Backend& backend_;
     std::vector<Hook> frameStartHooks_;
@@ -65,6 +69,10 @@ private:
         double endBefore = 0.0;
     } workAhead_;
     double saveClock_ = 0.0;  // unscaled seconds of the frames run, the retry clock of saves
+    // Timed, a frame already past the work ahead's start at its end leaves a changed store's
+    // save to the next one, at most this many frames in a row.
+    static constexpr int kMaxSaveWaitFrames = 2;
+    int saveWaitedFrames_ = 0;
     bool quitRequested_ = false;
     std::string quitReason_;
 };

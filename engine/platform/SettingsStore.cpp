@@ -374,6 +374,7 @@ void SettingsStore::AutoSave(double now) {
 // the store turned read-only when another copy holds the lock or the folder may not be written.
 bool SettingsStore::LockFolder(std::string& error) {
     const fs::path folder = file_.parent_path();
+    if (lock_.InPlace(folder)) return true;  // the folder is there: its lock file is
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         const bool wasThere = lock_.Held();
@@ -384,7 +385,6 @@ bool SettingsStore::LockFolder(std::string& error) {
         }
         if (wasThere) Log::Warning("The data folder " + folder.string() + " was gone; it was made again.");
     }
-    if (lock_.InPlace(folder)) return true;
     std::string lockError;
     switch (lock_.Acquire(folder, lockError)) {
         case DataFolderLock::Result::Held: return true;
