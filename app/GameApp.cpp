@@ -76,9 +76,11 @@ std::filesystem::path DefaultResources() {
 
 // How far into a frame a step of work ahead may start, and by when the step is to end (as
 // long as its source's last step took): a line of text or a stage piece's picture takes a few
-// milliseconds on a slow phone, and the frame keeps room below its 16.7 ms at 60 Hz.
+// milliseconds on a slow phone, and the frame keeps room below its 16.7 ms at 60 Hz. After a
+// few frames without room, a step may end a little later, still inside the 16.7 ms.
 constexpr double kWorkAheadStartsBefore = 0.007;
 constexpr double kWorkAheadEndsBefore = 0.012;
+constexpr double kWorkAheadWaitedEndsBefore = 0.015;
 
 // A script is a few lines; a bigger file (or /dev/zero) is not read whole.
 constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
@@ -358,7 +360,7 @@ void GameApp::AddFrameHooks(Session& session) const {
     FrameLoop& loop = *session.loop;
     // In a window and the browser, work ahead fits in the frame's room; a headless run does one
     // step of each source a frame, to repeat exactly.
-    if (!options_.headless) loop.TimeWorkAhead(kWorkAheadStartsBefore, kWorkAheadEndsBefore);
+    if (!options_.headless) loop.TimeWorkAhead(kWorkAheadStartsBefore, kWorkAheadEndsBefore, kWorkAheadWaitedEndsBefore);
     if (session.audioOut.IsOpen()) {
         // First in the frame: the sound of the time that has just passed, made of what the
         // frames before asked for, so that an effect asked for in frame k starts at k / fps.

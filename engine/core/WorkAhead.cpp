@@ -45,8 +45,11 @@ void WorkAhead::RunTimed(const Budget& budget) {
             continue;
         }
         const double start = budget.elapsed();
-        const bool room = start < budget.startBefore && start + sources_[at].lastCost < budget.endBefore;
-        if (!room && (stepped || waited_ < kMaxWaitFrames)) {
+        const double end = start + sources_[at].lastCost;
+        const bool room = start < budget.startBefore && end < budget.endBefore;
+        const bool waitedLong = !stepped && ((waited_ >= kMaxWaitFrames && end < budget.waitedEndBefore) ||
+                                             waited_ >= kMaxWaitFramesAnyway);
+        if (!room && !waitedLong) {
             refused = true;
             ++passedInARow;
             continue;

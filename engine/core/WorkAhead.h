@@ -8,7 +8,9 @@
 // browser): steps in turn, round the sources, while the frame has room for them: none starts
 // late into the frame, nor one whose source's last step would not end in time. A frame that
 // is already long (a save, a level start, the help opening) leaves its work ahead to the
-// next; a source that has waited kMaxWaitFrames frames in a row gets one step anyway.
+// next. After kMaxWaitFrames frames in a row without a step, one step is taken that would end
+// by the budget's `waitedEndBefore`; after kMaxWaitFramesAnyway frames, one step whatever the
+// frame (a slow device whose every frame is long still gets its labels made).
 
 #include <cstddef>
 #include <functional>
@@ -27,9 +29,11 @@ public:
         std::function<double()> elapsed;
         double startBefore = 0.0;  // no step starts later
         double endBefore = 0.0;    // nor one whose source's last step would end later
+        double waitedEndBefore = 0.0;  // the same, for a step after kMaxWaitFrames frames without one
     };
 
     static constexpr int kMaxWaitFrames = 3;
+    static constexpr int kMaxWaitFramesAnyway = 30;
     static constexpr int kMaxStepsPerFrame = 64;  // timed: a frame's cap, whatever its room
 
     explicit WorkAhead(Scene&) {}

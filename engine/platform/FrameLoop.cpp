@@ -81,7 +81,7 @@ bool FrameLoop::SavesNow(bool timed, std::chrono::steady_clock::time_point frame
 void FrameLoop::RunTimedWorkAhead(Scene* scene, std::chrono::steady_clock::time_point frameStart) const {
     const WorkAhead::Budget budget{
         [frameStart] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count(); },
-        workAhead_.startBefore, workAhead_.endBefore};
+        workAhead_.startBefore, workAhead_.endBefore, workAhead_.waitedEndBefore};
     if (WorkAhead* ahead = scene ? scene->FindSystem<WorkAhead>() : nullptr) ahead->Run(&budget);
     constexpr std::size_t kSoundSlice = SoundBank::kSamplesPerFrame / 4;
     for (int slice = 0; slice < 8 && !SoundBank::RenderSome(kSoundSlice); ++slice) {

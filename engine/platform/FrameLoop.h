@@ -51,9 +51,12 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     const std::string& QuitReason() const { return quitReason_; }
     // Times the work ahead (WorkAhead::Budget): no step starts later than `startBefore` seconds
-    // into the frame, nor one whose source's last step would end after `endBefore`. Untimed
-    // by default: one step of every source a frame, as a headless run needs to repeat exactly.
-    void TimeWorkAhead(double startBefore, double endBefore) { workAhead_ = {startBefore, endBefore}; }
+    // into the frame, nor one whose source's last step would end after `endBefore` (or, after
+    // frames without a step, `waitedEndBefore`). Untimed by default: one step of every source
+    // a frame, as a headless run needs to repeat exactly.
+    void TimeWorkAhead(double startBefore, double endBefore, double waitedEndBefore) {
+        workAhead_ = {startBefore, endBefore, waitedEndBefore};
+    }
 
 private:
     void RunFixedSteps();
@@ -67,6 +70,7 @@ private:
     struct {
         double startBefore = 0.0;
         double endBefore = 0.0;
+        double waitedEndBefore = 0.0;
     } workAhead_;
     double saveClock_ = 0.0;  // unscaled seconds of the frames run, the retry clock of saves
     // Timed, a frame already past the work ahead's start at its end leaves a changed store's

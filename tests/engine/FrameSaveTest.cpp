@@ -60,7 +60,7 @@ struct FrameSaveFixture : ::testing::Test {
     static std::vector<bool> Run(std::size_t frames, bool timed) {
         HeadlessBackend backend{60, 450, 800};
         FrameLoop loop{backend};
-        if (timed) loop.TimeWorkAhead(kRoomSeconds, 2 * kRoomSeconds);
+        if (timed) loop.TimeWorkAhead(kRoomSeconds, 2 * kRoomSeconds, 2 * kRoomSeconds);
         std::vector<bool> unsaved;
         for (std::size_t i = 0; i < frames; ++i) {
             loop.RunFrame();

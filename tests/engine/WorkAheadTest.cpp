@@ -60,10 +60,10 @@ struct WorkAheadFixture : ::testing::Test {
         return s.CreateObject(name).AddComponent<Worker>(name, work, cost, log);
     }
     // A timed frame whose own work took `used` seconds, with steps that may start before 4 ms
-    // and are to end before 10 ms.
+    // and are to end before 10 ms (12 ms after frames without a step).
     void RunTimed(Scene& scene, double used = 0.0) {
         g_clock = used;
-        const WorkAhead::Budget budget{[] { return g_clock; }, 4 * kMs, 10 * kMs};
+        const WorkAhead::Budget budget{[] { return g_clock; }, 4 * kMs, 10 * kMs, 12 * kMs};
         scene.System<WorkAhead>().Run(&budget);
     }
 };
@@ -123,14 +123,34 @@ TEST_F(WorkAheadFixture, ASourceWhoseLastStepWouldNotEndInTimeLetsAShortOneGo) {
     EXPECT_EQ(log, (std::vector<std::string>{"long"}));
 }
 
-TEST_F(WorkAheadFixture, ASourceThatWaitedLongForRoomGetsOneStepAnyway) {
-    Scene& scene = Load([&](Scene& s) { Add(s, "a", 100); });
-    for (int frame = 0; frame < WorkAhead::kMaxWaitFrames; ++frame) RunTimed(scene, 20 * kMs);
-    EXPECT_TRUE(log.empty());
-    RunTimed(scene, 20 * kMs);
-    EXPECT_EQ(log.size(), 1u);
-    RunTimed(scene, 20 * kMs);  // and then waits again
-    EXPECT_EQ(log.size(), 1u);
+TEST_F(WorkAheadFixture, AfterFramesWithoutRoomAStepThatStillEndsInTheFrameGoesThenAnyStep) {
+    struct Case {
+        const char* what;
+        double used;      // each frame's own work
+        double cost;      // each step's, known from a first step in a frame with room
+        int waitFrames;   // frames without a step before one is taken
+    };
+    const std::vector<Case> cases = {
+        {"a short step after a long frame", 8 * kMs, 1 * kMs, WorkAhead::kMaxWaitFrames},
+        {"a step that would end too late", 8 * kMs, 5 * kMs, WorkAhead::kMaxWaitFramesAnyway},
+        {"a frame past every limit", 20 * kMs, 1 * kMs, WorkAhead::kMaxWaitFramesAnyway},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene& scene = Load([&](Scene& s) { Add(s, "a", 100, c.cost); });
+        RunTimed(scene);  // room: the steps' cost becomes known
+        ASSERT_FALSE(log.empty());
+        log.clear();
+        for (int round = 0; round < 2; ++round) {  // and again after the same wait
+            for (int frame = 0; frame < c.waitFrames; ++frame) RunTimed(scene, c.used);
+            EXPECT_TRUE(log.empty());
+            RunTimed(scene, c.used);
+            EXPECT_EQ(log.size(), 1u);
+            log.clear();
+        }
+        EngineContext::Reset();
+        ResetAllServices();
+    }
 }
 
 TEST_F(WorkAheadFixture, AFrameWithRoomThatNeverEndsStopsAtItsCap) {
