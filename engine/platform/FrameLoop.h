@@ -16,12 +16,12 @@
 //  6. the store's save when the frame changed it (below), then the scene's work ahead
 //     (WorkAhead): untimed, or timed by the frame's room (TimeWorkAhead), with the sounds'
 //     slices after it. Timed, a frame that has used up the work ahead's room by then leaves
-//     the save to the next frame (two frames at most).
+//     the save to the next frame with room (eight frames later at the latest).
 // When the application goes to the background, every behaviour hears OnApplicationPause and
 // the settings store is saved; when the window loses or takes the focus, OnApplicationFocus.
 // The store is also saved at the end of any frame that changed it: a phone may end the
 // process, or a browser close the page, without a word, so a change of progress reaches the
-// disk in the frame it happens, or (timed, step 6) within the two after it. A save that failed
+// disk in the frame it happens, or (timed, step 6) within the eight after it. A save that failed
 // is tried again at such a frame end no sooner than a second of unscaled frame time later
 // (SettingsStore::AutoSave).
 
@@ -57,6 +57,9 @@ public:
     void TimeWorkAhead(double startBefore, double endBefore, double waitedEndBefore) {
         workAhead_ = {startBefore, endBefore, waitedEndBefore};
     }
+    // Timed, a frame already past the work ahead's start at its end leaves a changed store's
+    // save to the next one, at most this many frames in a row (an eighth of a second at 60 Hz).
+    static constexpr int kMaxSaveWaitFrames = 8;
 
 private:
     void RunFixedSteps();
@@ -73,9 +76,6 @@ private:
         double waitedEndBefore = 0.0;
     } workAhead_;
     double saveClock_ = 0.0;  // unscaled seconds of the frames run, the retry clock of saves
-    // Timed, a frame already past the work ahead's start at its end leaves a changed store's
-    // save to the next one, at most this many frames in a row.
-    static constexpr int kMaxSaveWaitFrames = 2;
     int saveWaitedFrames_ = 0;
     bool quitRequested_ = false;
     std::string quitReason_;

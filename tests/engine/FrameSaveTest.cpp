@@ -1,5 +1,6 @@
 // The store's save at a frame's end: in the frame that changed it when untimed, and, timed,
-// in the first frame with room left at its end, two frames later at the latest.
+// in the first frame with room left at its end, FrameLoop::kMaxSaveWaitFrames later at the
+// latest.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -70,9 +71,25 @@ struct FrameSaveFixture : ::testing::Test {
     }
 };
 
+constexpr std::size_t kWait = FrameLoop::kMaxSaveWaitFrames;
+
+// `count` frames, true at the given ones (or at all but them with `rest`).
+std::vector<bool> Frames(std::size_t count, std::vector<std::size_t> at, bool rest = false) {
+    std::vector<bool> frames(count, rest);
+    for (std::size_t i : at) frames[i] = !rest;
+    return frames;
+}
+
+// Unsaved from frame `from` through `to` (not included).
+std::vector<bool> Unsaved(std::size_t count, std::size_t from, std::size_t to) {
+    std::vector<bool> frames(count, false);
+    for (std::size_t i = from; i < to; ++i) frames[i] = true;
+    return frames;
+}
+
 }  // namespace
 
-TEST_F(FrameSaveFixture, AChangeIsSavedInItsFrameOrTimedInTheFirstWithRoomTwoLaterAtMost) {
+TEST_F(FrameSaveFixture, AChangeIsSavedInItsFrameOrTimedInTheFirstWithRoomAFewLaterAtMost) {
     struct Case {
         const char* what;
         bool timed;
@@ -84,7 +101,7 @@ TEST_F(FrameSaveFixture, AChangeIsSavedInItsFrameOrTimedInTheFirstWithRoomTwoLat
         {"untimed, a busy frame", false, {true, false, false}, {true, false, false}, {false, false, false}},
         {"timed, room left", true, {true, false, false}, {false, false, false}, {false, false, false}},
         {"timed, the next frame has room", true, {true, false, false}, {true, false, false}, {true, false, false}},
-        {"timed, never room", true, {true, false, false, false}, {true, true, true, true}, {true, true, false, false}},
+        {"timed, never room", true, Frames(kWait + 2, {0}), Frames(kWait + 2, {}, true), Unsaved(kWait + 2, 0, kWait)},
         {"timed, written again while waiting", true, {true, true, false}, {true, true, false}, {true, true, false}},
     };
     for (const Case& c : cases) {
