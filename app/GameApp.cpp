@@ -162,25 +162,37 @@ bool AtQuietStageSelect() {
     return gc && gc->Phase() == GameController::STAGE_SELECT && !WindowOrWipeShown();
 }
 
+// A change of the store still to be written: a frame without room leaves its save to a later
+// one (FrameLoop), and a failed save waits for its retry.
+bool SavePending() {
+    const SettingsStore& store = SettingsStore::Instance();
+    return store.HasUnsavedChanges() && store.Writes();
+}
+
 }  // namespace
 
-// For the page, before it reloads into a new build (web/shell.html).
-extern "C" EMSCRIPTEN_KEEPALIVE int depthrun_at_quiet_stage_select() { return AtQuietStageSelect() ? 1 : 0; }
+// For the page, before it reloads into a new build (web/shell.html): at a quiet stage select
+// with nothing left to save.
+extern "C" EMSCRIPTEN_KEEPALIVE int depthrun_at_quiet_stage_select() {
+    return AtQuietStageSelect() && !SavePending() ? 1 : 0;
+}
 
 namespace {
 
-// After a frame: when the game has just come to a quiet stage select (that frame's end has
-// saved the store), tells the page, with the highest level unlocked (web/shell.html: a waiting
-// new build takes over here, and storage is asked to persist once a level is cleared).
+// After a frame: once the game has come to a quiet stage select and the store is saved, tells
+// the page, with the highest level unlocked (web/shell.html: a waiting new build takes over
+// here, and storage is asked to persist once a level is cleared). Once for each arrival.
 void TellPageAtStageSelect() {
-    static bool wasQuiet = false;
-    const bool quiet = AtQuietStageSelect();
-    if (quiet && !wasQuiet) {
-        const int unlocked = FindGameController()->UnlockedLevel();
-        const std::string call = "Module.onStageSelect && Module.onStageSelect(" + std::to_string(unlocked) + ")";
-        emscripten_run_script(call.c_str());
+    static bool told = false;
+    if (!AtQuietStageSelect()) {
+        told = false;
+        return;
     }
-    wasQuiet = quiet;
+    if (told || SavePending()) return;
+    told = true;
+    const int unlocked = FindGameController()->UnlockedLevel();
+    const std::string call = "Module.onStageSelect && Module.onStageSelect(" + std::to_string(unlocked) + ")";
+    emscripten_run_script(call.c_str());
 }
 
 }  // namespace
