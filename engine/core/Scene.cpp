@@ -97,26 +97,16 @@ void Scene::Run() {
 }
 
 void Scene::Register(Behaviour& b) {
-    behaviours_.push_back(&b);
-    orderDirty_ = true;
+    // The newest of its execution order: after every one of the same order.
+    const int order = b.ExecutionOrder();
+    const auto at = std::upper_bound(ordered_.begin(), ordered_.end(), order,
+                                     [](int o, const Behaviour* other) { return o < other->ExecutionOrder(); });
+    ordered_.insert(at, &b);
 }
 
 void Scene::Unregister(Behaviour& b) {
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), &b);
-    if (it != behaviours_.end()) *it = nullptr;
-    orderDirty_ = true;
+    std::erase(ordered_, &b);
     if (WorkAhead* ahead = FindSystem<WorkAhead>()) ahead->Remove(b);
-}
-
-const std::vector<Behaviour*>& Scene::OrderedBehaviours() {
-    if (!orderDirty_) return ordered_;
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-    ordered_ = behaviours_;
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Behaviour* a, const Behaviour* b) {
-        return a->ExecutionOrder() < b->ExecutionOrder();
-    });
-    orderDirty_ = false;
-    return ordered_;
 }
 
 void Scene::RunFixedUpdate() {

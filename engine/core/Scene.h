@@ -74,7 +74,7 @@ public:
     void BroadcastApplicationFocus(bool focused);
     RoutineRunner& routines() { return routines_; }
     // Behaviours in call order (execution order, then creation); skips destroyed ones.
-    const std::vector<Behaviour*>& OrderedBehaviours();
+    const std::vector<Behaviour*>& OrderedBehaviours() const { return ordered_; }
 
     // --- systems ---
     template <class T>
@@ -102,9 +102,9 @@ private:
     std::string name_;
     bool running_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Behaviour*> behaviours_;  // creation order; nullptr where removed
+    // In call order: execution order, then the order they came to the scene. A behaviour is
+    // put in its place as it comes, so that one more (a tween, a window's) costs no sort.
     std::vector<Behaviour*> ordered_;
-    bool orderDirty_ = true;
     RoutineRunner routines_;
     std::vector<GameObject*> pendingDestroy_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;

@@ -39,6 +39,9 @@ void BuildSound(Scene& scene) {
     auto& se = sound.AddComponent<SeList>();
     se.audioSource = &sound.AddComponent<AudioSource>();
     se.audioSource->loop = false;
+    // The buttons' sound is loaded first, so that it is rendered first: the first tap plays it,
+    // and a sound played before it is rendered is rendered in that frame.
+    SoundBank::Load(SeList::kTable[SeList::ID_030].clip);
     for (std::size_t i = 0; i < SeList::kTable.size(); ++i) se.clips[i] = SoundBank::Load(SeList::kTable[i].clip);
     auto& behaviour = sound.AddComponent<SoundBehaviour>();
     behaviour.bgm = &bgm;

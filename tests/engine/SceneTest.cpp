@@ -73,6 +73,27 @@ TEST_F(SceneFixture, AwakeWaitsForTheBuildThenStartBeforeUpdateByExecutionOrder)
                                                  "late.Update"}));
 }
 
+TEST_F(SceneFixture, BehavioursThatComeAndGoWhileRunningTakeTheirPlaceInTheOrder) {
+    Scene& scene = Load([](Scene& s) {
+        s.CreateObject("late").AddComponent<Recorder>("late", 10);
+        s.CreateObject("a").AddComponent<Recorder>("a");
+        s.CreateObject("b").AddComponent<Recorder>("b");
+    });
+    loop.RunFrame();
+    scene.CreateObject("later").AddComponent<Recorder>("later", 10);
+    scene.CreateObject("c").AddComponent<Recorder>("c");
+    scene.CreateObject("early").AddComponent<Recorder>("early", -5);
+    scene.Destroy(*scene.Find("b"));
+    loop.RunFrame();  // b's last frame
+    Calls().clear();
+    loop.RunFrame();
+    std::vector<std::string> updates;
+    for (const std::string& call : Calls()) {
+        if (call.ends_with(".Update")) updates.push_back(call);
+    }
+    EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "a.Update", "c.Update", "late.Update", "later.Update"}));
+}
+
 TEST_F(SceneFixture, AnInactiveObjectWakesAtItsFirstActivation) {
     Scene& scene = Load([](Scene& s) {
         GameObject& parent = s.CreateObject("parent");
