@@ -89,11 +89,30 @@ int DataFile::OpenRegular(const fs::path& file, int flags, std::string& error) {
     return fd;
 }
 
+bool DataFile::WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 #else
 
 int DataFile::OpenRegular(const fs::path& file, int, std::string& error) {
     error = "it cannot be opened here: " + file.string();
     return -1;
+}
+
+bool DataFile::WriteAll(int, const std::string&) {
+    errno = ENOSYS;
+    return false;
 }
 
 #endif

@@ -15,6 +15,9 @@ public:
     // descriptor, or -1 with `error` set ("it cannot be opened: No space left on device") and
     // errno that of the failed open.
     static int OpenRegular(const std::filesystem::path& file, int flags, std::string& error);
+    // Writes all of `bytes` to `fd`, again after an interrupted write; false with errno set (a
+    // write that took nothing counts as a full disk, never as "Success").
+    static bool WriteAll(int fd, const std::string& bytes);
     // Renames `file` (a link itself, never what it points to) to the first free name of
     // FILE.unreadable, FILE.unreadable.1, ...; returns that name, or sets `ec`.
     static std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& ec);

@@ -57,22 +57,6 @@ std::string Because(const std::string& what, const fs::path& file) {
     return what + " " + file.string() + ": " + std::strerror(errno);
 }
 
-// Writes all of `text` to `fd`; false with errno set (a write that took nothing counts as a
-// full disk).
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Writes `text` to the new file `file` and syncs it; whatever had the name before (a link, a
 // FIFO, a file left by a killed run of this process id) is removed first and the file is
 // created exclusively, never through a link. A file that could not be written whole is removed:
@@ -85,7 +69,7 @@ bool WriteFileDurably(const fs::path& file, const std::string& text, std::string
         error = Because("cannot create", file);
         return false;
     }
-    bool ok = WriteAll(fd, text);
+    bool ok = DataFile::WriteAll(fd, text);
     if (!ok) error = Because("cannot write", file);
 #ifdef DEPTHRUN_SYNCS_TO_DISK
     if (ok && ::fsync(fd) != 0) {
@@ -131,7 +115,7 @@ bool WriteInPlace(const fs::path& file, const std::string& text, FileIdentity& w
         error = Because("cannot write", file);
         return false;
     }
-    const bool ok = WriteAll(fd, text);
+    const bool ok = DataFile::WriteAll(fd, text);
     if (!ok) error = Because("cannot write", file);
     struct stat st {};
     if (ok && ::fstat(fd, &st) == 0) written = IdentityOf(st);

@@ -24,22 +24,6 @@ namespace {
 
 #ifdef DEPTHRUN_HAS_POSIX_FILES
 
-// Writes all of `bytes` at the end of `fd`; false with errno set (a write that took nothing
-// counts as a full disk, never as "Success").
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // True when the record's last byte ends a line (or it is empty): a run killed in the middle of
 // a write leaves a cut line, which the next line must not join.
 bool EndsWithNewline(int fd, off_t size) {
@@ -104,7 +88,7 @@ bool AnalyticsService::AppendLine(const std::string& line, std::string& error) {
     // A record this service left ending a line needs no look at its last byte.
     const bool clean = held.st_size == cleanEnd_ || EndsWithNewline(fd_, held.st_size);
     const std::string bytes = clean ? line : "\n" + line;
-    if (!WriteAll(fd_, bytes)) {
+    if (!DataFile::WriteAll(fd_, bytes)) {
         error = std::string("the write failed: ") + std::strerror(errno);
         if (::ftruncate(fd_, held.st_size) != 0) error += " (a part of the line stays)";
         Close();
