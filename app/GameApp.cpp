@@ -432,7 +432,7 @@ void GameApp::Finish() {
     if (auto* window = dynamic_cast<SdlBackend*>(session_->backend.get()); window && !MainLoop::kInBrowser) {
         window->Placement().Save(SettingsStore::Instance());
     }
-    SettingsStore::Instance().Save();
+    SettingsStore::Instance().Save();  // the placement is stored after the scene's last save, and no frame follows
     if (session_->audioOut.IsOpen() && !session_->audioOut.Close()) {
         Log::Error("--audio-out: " + session_->audioOut.LastError() + ".");
     }

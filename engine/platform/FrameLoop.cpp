@@ -34,6 +34,7 @@ bool FrameLoop::RunFrame() {
     if (events.quit) RequestQuit("quit");
     if (events.appPaused) {
         if (scene) scene->BroadcastApplicationPause(*events.appPaused);
+        // Not left to the frame's end: a backgrounded app may be ended, or a hidden page's frames stopped, first.
         if (*events.appPaused) SettingsStore::Instance().Save();
     }
     if (events.focused) InjectFocus(*events.focused);
@@ -54,7 +55,7 @@ bool FrameLoop::RunFrame() {
     const bool timed = workAhead_.startBefore > 0.0;
     if (!timed) SoundBank::RenderSome(SoundBank::kSamplesPerFrame);
     saveClock_ += Time::UnscaledDelta();
-    if (SavesNow(timed, frameStart)) SettingsStore::Instance().AutoSave(saveClock_);
+    if (SavesNow(timed, frameStart)) SettingsStore::Instance().AutoSave(saveClock_);  // every change's save
     if (timed) {
         RunTimedWorkAhead(scene, frameStart);
     } else if (WorkAhead* ahead = scene ? scene->FindSystem<WorkAhead>() : nullptr) {

@@ -13,17 +13,13 @@
 //  4. routines whose wait has passed, in the order they were started;
 //  5. deferred destroys, then drawing, then (untimed) a slice of the loaded sounds still to
 //     render;
-//  6. the store's save when the frame changed it (below), then the scene's work ahead
+//  6. the store's save when the frame changed it, then the scene's work ahead
 //     (WorkAhead): untimed, or timed by the frame's room (TimeWorkAhead), with the sounds'
 //     slices after it. Timed, a frame that has used up the work ahead's room by then leaves
 //     the save to the next frame with room (eight frames later at the latest).
 // When the application goes to the background, every behaviour hears OnApplicationPause and
 // the settings store is saved; when the window loses or takes the focus, OnApplicationFocus.
-// The store is also saved at the end of any frame that changed it: a phone may end the
-// process, or a browser close the page, without a word, so a change of progress reaches the
-// disk in the frame it happens, or (timed, step 6) within the eight after it. A save that failed
-// is tried again at such a frame end no sooner than a second of unscaled frame time later
-// (SettingsStore::AutoSave).
+// Which saves there are, and why each: docs/engine.md, "When the store is saved".
 
 #include <chrono>
 #include <functional>

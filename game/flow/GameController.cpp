@@ -98,7 +98,7 @@ void GameController::OnApplicationFocus(bool focused) { _PauseFor(PauseReasons::
 
 void GameController::OnDestroy() {
     _FlushTally();
-    SaveManager::Instance().Save();
+    SaveManager::Instance().Save();  // the scene's end leaves nothing in memory only, whatever frames follow
     AdManager::Instance().ForgetGameHooks(this);
 }
 

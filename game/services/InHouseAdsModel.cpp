@@ -24,6 +24,7 @@ std::optional<LocalDateTime> StoredTime(const std::string& key) {
     return LocalClock::ParseIso(SettingsStore::Instance().GetString(key));
 }
 
+// Saved at once, not at the frame's end: every write of a showing time is followed by a save.
 void StoreNow(const std::string& key, const LocalDateTime& now) {
     SettingsStore::Instance().SetString(key, LocalClock::FormatIso(now));
     SettingsStore::Instance().Save();

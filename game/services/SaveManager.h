@@ -96,7 +96,8 @@ public:
     // (Fitting the levels to the tables is the game controller's.)
     void ClampStoredValues();
 
-    // Writes the store to persistent storage.
+    // Writes the store to persistent storage now; who calls it and why: docs/engine.md,
+    // "When the store is saved" (every other change is saved at its frame's end).
     void Save();
 
 private:

@@ -66,38 +66,33 @@ void SettingsWindowBehaviour::_Refresh() {
     SetLabel(languageButton, LanguageTextId(save.Language()));
 }
 
-void SettingsWindowBehaviour::_Changed() {
-    _Refresh();
-    SaveManager::Instance().Save();
-}
-
 void SettingsWindowBehaviour::OnClickMusicToggle() {
     SaveManager& save = SaveManager::Instance();
     save.IsMusicOn(!save.IsMusicOn());
     SoundManager::Instance().MusicOn(save.IsMusicOn());
     Click();
-    _Changed();
+    _Refresh();
 }
 
 void SettingsWindowBehaviour::OnClickSoundToggle() {
     SaveManager& save = SaveManager::Instance();
     save.IsSoundOn(!save.IsSoundOn());
     Click();  // heard only when the effects are on now
-    _Changed();
+    _Refresh();
 }
 
 void SettingsWindowBehaviour::OnClickVibrationToggle() {
     SaveManager& save = SaveManager::Instance();
     save.IsVibrationOn(!save.IsVibrationOn());
     Click();
-    _Changed();
+    _Refresh();
 }
 
 void SettingsWindowBehaviour::OnClickMotionToggle() {
     SaveManager& save = SaveManager::Instance();
     save.IsMotionReduced(!save.IsMotionReduced());
     Click();
-    _Changed();
+    _Refresh();
 }
 
 const char* SettingsWindowBehaviour::NextLanguage(const std::string& code) {
@@ -110,5 +105,5 @@ void SettingsWindowBehaviour::OnClickLanguageButton() {
     SaveManager& save = SaveManager::Instance();
     save.Language(NextLanguage(save.Language()));
     Click();
-    _Changed();
+    _Refresh();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings window, opened from stage select: music, sound effects, vibration (where the
-// device has it), reduced motion and the language of the next start. Each toggle saves the
-// setting and applies it at once; the language only takes effect when the game starts again.
+// device has it), reduced motion and the language of the next start. Each toggle stores the
+// setting (saved at the frame's end) and applies it at once; the language only takes effect
+// when the game starts again.
 
 #include <string>
 
@@ -39,6 +40,4 @@ public:
 private:
     // Shows every setting's stored state on its button.
     void _Refresh();
-    // Saves the store after a change (a phone may end the game at any moment).
-    void _Changed();
 };
