@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AutoPlayer.h"
+#include "app/GameFrameHooks.h"
 #include "app/ScriptRunner.h"
 #include "app/TraceWriter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -45,7 +46,6 @@
 #include "game/stage/MasterDataError.h"
 #include "game/stage/StageTablesCheck.h"
 #include "game/ui/UiController.h"
-#include "sdk/ads/MainThreadDispatcher.h"
 #include "sdk/ads/MobileAds.h"
 #include "sdk/analytics/AnalyticsService.h"
 
@@ -296,10 +296,10 @@ struct GameApp::Session {
     MixingAudioDevice mixingAudio;
     WavWriter audioOut;
     std::unique_ptr<Backend> backend;
+    GameFrameHooks frameHooks;  // what the loop's hooks point into
     std::unique_ptr<FrameLoop> loop;
     std::unique_ptr<ScriptRunner> runner;
     std::unique_ptr<AutoPlayer> bot;
-    double networkClock = 0.0;  // the ad network's clock when headless
     double frameSeconds = 0.0;  // unscaled time of the frames run, standstills included
 };
 
@@ -394,14 +394,7 @@ void GameApp::AddFrameHooks(Session& session) const {
             options_.autoplayFallGaps);
         loop.AddFrameStartHook([bot = session.bot.get()] { bot->Step(); });
     }
-    // The ad network's clock advances by whole frames, so that a headless run repeats exactly.
-    double* networkClock = &session.networkClock;
-    if (options_.headless) ads::MobileAds::Instance().SetClock([networkClock] { return *networkClock; });
-    loop.AddBeforeUpdateHook([networkClock] {
-        *networkClock += Time::UnscaledDelta();
-        ads::MobileAds::Instance().Poll();
-        ads::MainThreadDispatcher::Instance().Drain();
-    });
+    session.frameHooks.Install(loop, options_.headless);
 }
 
 bool GameApp::RunFrame() {
@@ -428,7 +421,7 @@ void GameApp::Finish() {
     Trace::Emit("end", {{"reason", session_->loop->QuitReason()}});
     SceneManager::Instance().UnloadActive();
     ads::MobileAds::Instance().Shutdown();
-    ads::MobileAds::Instance().SetClock(nullptr);
+    GameFrameHooks::ReleaseClock();
     if (auto* window = dynamic_cast<SdlBackend*>(session_->backend.get()); window && !MainLoop::kInBrowser) {
         window->Placement().Save(SettingsStore::Instance());
     }

@@ -27,8 +27,6 @@
 #include "game/services/SoundManager.h"
 #include "game/stage/StageDataMaster.h"
 #include "game/stage/StageInfoMaster.h"
-#include "sdk/ads/MainThreadDispatcher.h"
-#include "sdk/ads/MobileAds.h"
 #include "sdk/analytics/AnalyticsService.h"
 
 void ResetAllServices() {
@@ -89,12 +87,7 @@ TestGame::TestGame(int width, int height, std::function<void()> prepare, int fps
     trace_ = std::make_unique<TraceRecorder>();
     std::string unused;
     backend_.Init(unused);
-    ads::MobileAds::Instance().SetClock([this] { return networkClock_; });
-    loop_.AddBeforeUpdateHook([this] {
-        networkClock_ += Time::UnscaledDelta();
-        ads::MobileAds::Instance().Poll();
-        ads::MainThreadDispatcher::Instance().Drain();
-    });
+    frameHooks_.Install(loop_, true);  // as the headless game does
     GameScenes::RegisterAll();
     SceneManager::Instance().LoadScene(GameScenes::MAIN_SCENE);
     loop_.RunFrame();

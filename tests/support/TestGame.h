@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers: a reset of every process-wide service, a trace recorder, and the real main
-// scene run headless in-process, frame by frame.
+// scene run headless in-process, frame by frame, on the app's own frame hooks (GameFrameHooks).
 
 #include <functional>
 #include <memory>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameFrameHooks.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/FrameLoop.h"
@@ -65,7 +66,7 @@ public:
 
 private:
     std::unique_ptr<TraceRecorder> trace_;
-    double networkClock_ = 0.0;
+    GameFrameHooks frameHooks_;  // the app's own, on this loop
     HeadlessBackend backend_;
     FrameLoop loop_;
 };
