@@ -1,6 +1,6 @@
 // The store's save at a frame's end: in the frame that changed it when untimed, and, timed,
 // in the first frame with room left at its end, FrameLoop::kMaxSaveWaitFrames later at the
-// latest.
+// latest; the background's save is never put off.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,13 +57,15 @@ struct FrameSaveFixture : ::testing::Test {
         EngineContext::Reset();
         fs::remove_all(dir);
     }
-    // Runs the frames; for each, whether the store was still unsaved at its end.
-    static std::vector<bool> Run(std::size_t frames, bool timed) {
+    // Runs the frames, the application going to the background at the start of frame
+    // `background`; for each, whether the store was still unsaved at its end.
+    static std::vector<bool> Run(std::size_t frames, bool timed, std::size_t background) {
         HeadlessBackend backend{60, 450, 800};
         FrameLoop loop{backend};
         if (timed) loop.TimeWorkAhead(kRoomSeconds, 2 * kRoomSeconds, 2 * kRoomSeconds);
         std::vector<bool> unsaved;
         for (std::size_t i = 0; i < frames; ++i) {
+            if (i == background) backend.QueueApplicationPause(true);
             loop.RunFrame();
             unsaved.push_back(SettingsStore::Instance().HasUnsavedChanges());
         }
@@ -72,6 +74,7 @@ struct FrameSaveFixture : ::testing::Test {
 };
 
 constexpr std::size_t kWait = FrameLoop::kMaxSaveWaitFrames;
+constexpr std::size_t kNever = ~std::size_t{0};
 
 // `count` frames, true at the given ones (or at all but them with `rest`).
 std::vector<bool> Frames(std::size_t count, std::vector<std::size_t> at, bool rest = false) {
@@ -96,6 +99,7 @@ TEST_F(FrameSaveFixture, AChangeIsSavedInItsFrameOrTimedInTheFirstWithRoomAFewLa
         std::vector<bool> writes;
         std::vector<bool> busy;
         std::vector<bool> unsaved;  // at each frame's end
+        std::size_t background = kNever;  // the frame at whose start the application goes
     };
     const std::vector<Case> cases = {
         {"untimed, a busy frame", false, {true, false, false}, {true, false, false}, {false, false, false}},
@@ -103,12 +107,13 @@ TEST_F(FrameSaveFixture, AChangeIsSavedInItsFrameOrTimedInTheFirstWithRoomAFewLa
         {"timed, the next frame has room", true, {true, false, false}, {true, false, false}, {true, false, false}},
         {"timed, never room", true, Frames(kWait + 2, {0}), Frames(kWait + 2, {}, true), Unsaved(kWait + 2, 0, kWait)},
         {"timed, written again while waiting", true, {true, true, false}, {true, true, false}, {true, true, false}},
+        {"timed, never room, to the background", true, {true, false, false}, {true, true, true}, {true, false, false}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writer->writes = c.writes;
         writer->busy = c.busy;
-        EXPECT_EQ(Run(c.writes.size(), c.timed), c.unsaved);
+        EXPECT_EQ(Run(c.writes.size(), c.timed, c.background), c.unsaved);
         TearDown();
         SetUp();
     }

@@ -329,8 +329,12 @@ TEST(GameController, SavesTheStoreWhenTheSceneEnds) {
     TestGame game(450, 800, InTempStore);
     game.Frames(2);
     const std::size_t savesBefore = game.trace().Of("save").size();
+    SaveManager::Instance().AdPoint(77);  // no frame's end follows this change
     SceneManager::Instance().UnloadActive();
     EXPECT_EQ(game.trace().Of("save").size(), savesBefore + 1);
+    EXPECT_FALSE(SettingsStore::Instance().HasUnsavedChanges());
+    std::ifstream file(SettingsStore::Instance().FilePath());
+    EXPECT_EQ(nlohmann::json::parse(file)[SaveManager::KEY_AD_POINT], 77);
 }
 
 TEST(GameController, AFrameThatChangesTheStoreSavesItAndOnlyThatFrame) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -253,12 +254,14 @@ TEST(Records, AClearKeepsItsGameTimeAndDeathsInTheSaveThatUnlocksTheNextLevel) {
     EXPECT_NEAR(records[0]["time"].get<double>(), ms / 1000.0, 1e-9);
     EXPECT_EQ(records[0]["deaths"], 1);
     EXPECT_TRUE(game.gc().IsNewRecord());
-    // In the one save of the clear, before the analytics record it.
+    // In the one save of the clear, before the analytics record it (not the frame's save after it).
     EXPECT_EQ(game.trace().FrameOf("record"), clearFrame);
     EXPECT_EQ(game.trace().FrameOf("analytics", "name", "gameClear"), clearFrame);
-    bool savedThen = false;
-    for (const auto& e : game.trace().Of("save")) savedThen |= e["frame"] == clearFrame;
-    EXPECT_TRUE(savedThen);
+    std::vector<std::string> clearFrameEvents;
+    for (const auto& e : game.trace().Events()) {
+        if (e["frame"] == clearFrame && (e["ev"] == "save" || e["ev"] == "analytics")) clearFrameEvents.push_back(e["ev"]);
+    }
+    EXPECT_EQ(clearFrameEvents, (std::vector<std::string>{"save", "analytics"}));
     const Json disk = OnDisk();
     EXPECT_EQ(disk["best_time_ms_03"], ms);
     EXPECT_EQ(disk["best_deaths_03"], 1);
