@@ -1,7 +1,7 @@
 #pragma once
-// One object owned by a context (EngineContext, GameServices), made at first use by its
-// class's own Instance() and destroyed with the context. The slot learns how to destroy the
-// object where it is made, so a context's header needs no complete type of what it owns.
+// One object owned by a context (EngineContext, SdkContext, GameServices), made at first use
+// by its class's own Instance() and destroyed with the context. The slot learns how to destroy
+// the object where it is made, so a context's header needs no complete type of what it owns.
 
 #include <utility>
 

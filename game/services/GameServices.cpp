@@ -1,9 +1,6 @@
 #include "game/services/GameServices.h"
 
 #include "engine/core/EngineContext.h"
-#include "sdk/ads/MainThreadDispatcher.h"
-#include "sdk/ads/MobileAds.h"
-#include "sdk/analytics/AnalyticsService.h"
 
 namespace {
 struct Holder {
@@ -20,6 +17,10 @@ Holder& TheHolder() {
     static Holder holder = (EngineContext::Current(), Holder{});
     return holder;
 }
+// The sdk's accessors find their context in the current services, made at first use like the
+// rest. Set before main, so that no use of the sdk comes first.
+[[maybe_unused]] const bool kSdkOwned =
+    (SdkContext::SetOwner([]() -> SdkContext& { return GameServices::Current().sdk; }), true);
 }  // namespace
 
 GameServices& GameServices::Current() {
@@ -35,19 +36,5 @@ void GameServices::Reset() {
 }
 
 GameServices::~GameServices() {
-    if (mobileAds) mobileAds->Shutdown();
-}
-
-// The sdk declares its accessors; the game's services own what they hand out, so the sdk
-// needs no header of the game.
-ads::MainThreadDispatcher& ads::MainThreadDispatcher::Instance() {
-    return GameServices::Current().dispatcher.GetOrMake([] { return new MainThreadDispatcher(); });
-}
-
-ads::MobileAds& ads::MobileAds::Instance() {
-    return GameServices::Current().mobileAds.GetOrMake([] { return new MobileAds(); });
-}
-
-analytics::AnalyticsService& analytics::AnalyticsService::Instance() {
-    return GameServices::Current().analyticsService.GetOrMake([] { return new AnalyticsService(); });
+    sdk.StopNetwork();
 }

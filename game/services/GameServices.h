@@ -1,10 +1,10 @@
 #pragma once
 // The game's process-wide services in one struct, as EngineContext holds the engine's: the
-// sdk's stand-ins (the ad network, its main-thread dispatcher, the analytics service) and the
-// game's singletons (save, analytics, stage and input managers, the stage pieces and the
-// master tables, the texts, sound, ads). Each Instance() accessor hands out the object its
-// slot here holds, made at first use as before; nothing of the game keeps state elsewhere
-// (the controllers live in the scene).
+// sdk's context (the ad network, its main-thread dispatcher, the analytics service; the sdk's
+// accessors find it here, sdk/SdkContext.h) and the game's singletons (save, analytics, stage
+// and input managers, the stage pieces and the master tables, the texts, sound, ads). Each
+// Instance() accessor hands out the object its slot here holds, made at first use as before;
+// nothing of the game keeps state elsewhere (the controllers live in the scene).
 //
 // A test gets fresh services with GameServices::Reset(): the current struct is destroyed and
 // the next use makes a new one. Reset the engine first (EngineContext::Reset()): its scene's
@@ -22,22 +22,16 @@
 //   2. the ad manager, whose ad objects tell the network (still there) as they go;
 //   3. sound, input, texts, master tables, stage pieces, stage, analytics and save managers
 //      (they hold no one else's registrations);
-//   4. the analytics service, the network, then the dispatcher, which the network's thread
-//      fed until it was joined.
+//   4. the sdk's context: the analytics service, the network, then the dispatcher, which the
+//      network's thread fed until it was joined.
 
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
 
 #include "engine/core/ContextSlot.h"
+#include "sdk/SdkContext.h"
 
-namespace ads {
-class MainThreadDispatcher;
-class MobileAds;
-}  // namespace ads
-namespace analytics {
-class AnalyticsService;
-}  // namespace analytics
 class AdManager;
 class AnalyticsManager;
 class InputManager;
@@ -58,9 +52,7 @@ struct GameServices {
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
-    ContextSlot<ads::MainThreadDispatcher> dispatcher;
-    ContextSlot<ads::MobileAds> mobileAds;
-    ContextSlot<analytics::AnalyticsService> analyticsService;
+    SdkContext sdk;  // first: destroyed last
 
     ContextSlot<SaveManager> save;
     ContextSlot<AnalyticsManager> analytics;

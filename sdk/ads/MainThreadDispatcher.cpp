@@ -1,8 +1,12 @@
 #include "sdk/ads/MainThreadDispatcher.h"
 
+#include "sdk/SdkContext.h"
+
 namespace ads {
 
-// Instance(): game/services/GameServices.cpp, whose struct owns the dispatcher.
+MainThreadDispatcher& MainThreadDispatcher::Instance() {
+    return SdkContext::Current().dispatcher.GetOrMake([] { return new MainThreadDispatcher(); });
+}
 
 void MainThreadDispatcher::Enqueue(std::function<void()> step) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "sdk/SdkContext.h"
 #include "sdk/ads/FullScreenAd.h"
 #include "sdk/ads/MainThreadDispatcher.h"
 
 namespace ads {
 
-// Instance(): game/services/GameServices.cpp, whose struct owns the network.
+MobileAds& MobileAds::Instance() {
+    return SdkContext::Current().mobileAds.GetOrMake([] { return new MobileAds(); });
+}
 
 MobileAds::MobileAds() : fillDraws_(0) {
     // The dispatcher must outlive this object: the thread queues steps on it until joined.

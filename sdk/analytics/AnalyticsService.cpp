@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DataFile.h"
+#include "sdk/SdkContext.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -17,8 +18,6 @@
 #endif
 
 namespace analytics {
-
-// Instance(): game/services/GameServices.cpp, whose struct owns the service.
 
 namespace {
 
@@ -34,6 +33,10 @@ bool EndsWithNewline(int fd, off_t size) {
 #endif
 
 }  // namespace
+
+AnalyticsService& AnalyticsService::Instance() {
+    return SdkContext::Current().analyticsService.GetOrMake([] { return new AnalyticsService(); });
+}
 
 AnalyticsService::~AnalyticsService() { Close(); }
 

@@ -5,6 +5,7 @@
 #include "game/play/InputManager.h"
 #include "game/services/GameServices.h"
 #include "game/ui/LocalizationManager.h"
+#include "sdk/SdkContext.h"
 #include "sdk/ads/MainThreadDispatcher.h"
 #include "sdk/ads/MobileAds.h"
 #include "sdk/analytics/AnalyticsService.h"
@@ -51,5 +52,23 @@ TEST(GameServices, AResetWithTheNetworkThreadBusyStopsItBeforeAnythingGoes) {
         GameServices::Reset();
     }
     EXPECT_EQ(ads::MainThreadDispatcher::Instance().Drain(), 0);
+    GameServices::Reset();
+}
+
+TEST(GameServices, TheSdkUsesTheContextTheServicesHold) {
+    // The sdk's accessors and the game's services agree on one context, also after a reset,
+    // so that resetting the services resets the sdk's objects with them.
+    EngineContext::Reset();
+    for (int round = 0; round < 2; ++round) {
+        GameServices::Reset();
+        ads::MobileAds& network = ads::MobileAds::Instance();  // first use: makes the services
+        ads::MainThreadDispatcher& dispatcher = ads::MainThreadDispatcher::Instance();
+        analytics::AnalyticsService& service = analytics::AnalyticsService::Instance();
+        SdkContext& held = GameServices::Current().sdk;
+        EXPECT_EQ(&SdkContext::Current(), &held);
+        EXPECT_EQ(&network, held.mobileAds.get());
+        EXPECT_EQ(&dispatcher, held.dispatcher.get());
+        EXPECT_EQ(&service, held.analyticsService.get());
+    }
     GameServices::Reset();
 }

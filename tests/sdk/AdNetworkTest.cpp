@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/services/GameServices.h"
 #include "engine/core/Trace.h"
+#include "sdk/SdkContext.h"
 #include "sdk/ads/AdDisplay.h"
 #include "sdk/ads/InterstitialAd.h"
 #include "sdk/ads/MainThreadDispatcher.h"
@@ -55,7 +55,7 @@ protected:
     // Also run at the start of each case of a table.
     void SetUp() override {
         EXPECT_FALSE(tracedOffTheMainThread_);  // of the case before, in a table
-        GameServices::Reset();
+        SdkContext::Reset();
         MainThreadDispatcher::Instance().Clear();
         clock_ = 0.0;
         frame_ = 0;
@@ -70,7 +70,7 @@ protected:
         });
     }
     void TearDown() override {
-        GameServices::Reset();
+        SdkContext::Reset();
         MainThreadDispatcher::Instance().Clear();
         Trace::ClearWriter();
         EXPECT_FALSE(tracedOffTheMainThread_);
@@ -346,7 +346,7 @@ TEST_F(AdNetworkTest, ShutdownDropsWhatIsPendingAndTheNetworkStartsAgainWhenUsed
 }
 
 TEST_F(AdNetworkTest, WithTheSteadyClockEventsComeWithoutPolling) {
-    GameServices::Reset();  // no clock given: the machine's steady clock
+    SdkContext::Reset();  // no clock given: the machine's steady clock
     MobileAds::Instance().Configure(Settings(1.0, 0.02));
     std::atomic<int> loaded{0};
     ads::InterstitialAd ad("unit");

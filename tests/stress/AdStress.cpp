@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/services/GameServices.h"
+#include "sdk/SdkContext.h"
 #include "sdk/ads/AdDisplay.h"
 #include "sdk/ads/InterstitialAd.h"
 #include "sdk/ads/MainThreadDispatcher.h"
@@ -194,7 +194,7 @@ public:
         s.lengthSeconds = Chance(0.2) ? 0.0 : Uniform(0, scale);
         s.rewardWatched = Chance(0.7);
         settings_ = s;
-        GameServices::Reset();  // a fresh network and dispatcher
+        SdkContext::Reset();  // a fresh network and dispatcher
         MobileAds& network = MobileAds::Instance();
         network.Configure(s, seed);
         if (stepped_) network.SetClock([this] { return clock_; });
@@ -207,7 +207,7 @@ public:
         }
         MobileAds::Instance().Shutdown();
         MainThreadDispatcher::Instance().Drain();
-        GameServices::Reset();
+        SdkContext::Reset();
     }
 
     void Run() {
