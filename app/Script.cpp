@@ -57,10 +57,20 @@ bool ToNumber(const std::string& text, double& out) {
 }
 
 bool IsPhase(const std::string& name) {
-    for (int p = GameController::ENTRY; p <= GameController::CLEAR; ++p) {
-        if (name == GameController::PhaseName(p)) return true;
+    for (const GameController::PhaseRow& row : GameController::kPhases) {
+        if (name == row.name) return true;
     }
     return false;
+}
+
+// The phases' names as a choice: "ENTRY, STAGE_SELECT, PLAY, CONTINUE or CLEAR".
+std::string PhaseChoice() {
+    std::string choice;
+    for (std::size_t i = 0; i < GameController::kPhases.size(); ++i) {
+        if (i > 0) choice += i + 1 == GameController::kPhases.size() ? " or " : ", ";
+        choice += GameController::kPhases[i].name;
+    }
+    return choice;
 }
 
 const CommandEntry* FindEntry(const std::vector<std::string>& words, std::size_t& used) {
@@ -113,7 +123,7 @@ std::string ReadArgs(Args shape, const std::vector<std::string>& a, ScriptComman
             return "";
         case Args::Phase:
         case Args::PhaseUntil:
-            if (a.empty() || !IsPhase(a[0])) return "needs a phase: ENTRY, STAGE_SELECT, PLAY, CONTINUE or CLEAR";
+            if (a.empty() || !IsPhase(a[0])) return "needs a phase: " + PhaseChoice();
             c.name = a[0];
             if (a.size() == 1) return "";
             if (shape == Args::PhaseUntil && a.size() == 3 && a[1] == "timeout" && ToNumber(a[2], c.timeout) &&

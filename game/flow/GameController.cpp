@@ -23,8 +23,8 @@
 #include "game/view/CameraController.h"
 
 const char* GameController::PhaseName(int phase) {
-    static constexpr const char* kNames[] = {"ENTRY", "STAGE_SELECT", "PLAY", "CONTINUE", "CLEAR"};
-    return (phase >= ENTRY && phase <= CLEAR) ? kNames[phase] : "?";
+    const PhaseRow* row = FindPhase(phase);
+    return row ? row->name : "?";
 }
 
 int GameController::Level() const { return SaveManager::Instance().CurrentLevel(); }

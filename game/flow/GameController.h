@@ -27,7 +27,7 @@ public:
     static constexpr PHASE PLAY = phase::PLAY;
     static constexpr PHASE CONTINUE = phase::CONTINUE;
     static constexpr PHASE CLEAR = phase::CLEAR;
-    // "ENTRY" ... "CLEAR"; "?" for any other value.
+    // "ENTRY" ... "CLEAR" (the phase table's names); "?" for any other value.
     static const char* PhaseName(int phase);
 
     // Scene references to the objects that carry the three sub-controllers.

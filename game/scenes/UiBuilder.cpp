@@ -34,6 +34,7 @@
 #include "game/ui/SaveNoticeBehaviour.h"
 #include "game/ui/SettingsWindowBehaviour.h"
 #include "game/ui/ScoreTextBehaviour.h"
+#include "game/ui/StoreCatalogue.h"
 #include "game/ui/TransitionPanelBehaviour.h"
 #include "game/ui/UiController.h"
 
@@ -274,30 +275,27 @@ void BuildEndingWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     ui.endingWindow = window;
 }
 
-InHouseAdsModel::_AdData Catalogue(const char* app, int title, int subTitle, int ios, int android) {
+// The window's data of a promoted app: its pictures and the ids of its texts.
+InHouseAdsModel::_AdData Catalogue(const StoreCatalogue::PromotedApp& app) {
     InHouseAdsModel::_AdData ad;
     const std::string sheet = "Sprites/inhouse";
-    ad.iconSp = SpriteSheets::Frame(sheet, std::string(app) + "_icon");
-    ad.titleTextKey = title;
-    ad.subTitleTextKey = subTitle;
-    ad.urlIosTextKey = ios;
-    ad.urlAndroidTextKey = android;
-    ad.mainSpAry = SpriteSheets::Load(sheet)->Sequence(app);
+    ad.iconSp = SpriteSheets::Frame(sheet, std::string(app.pictures) + "_icon");
+    ad.titleTextKey = app.title.id;
+    ad.subTitleTextKey = app.subTitle.id;
+    ad.urlIosTextKey = app.store.ios.id;
+    ad.urlAndroidTextKey = app.store.androidId;
+    ad.mainSpAry = SpriteSheets::Load(sheet)->Sequence(app.pictures);
     return ad;
 }
 
 void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
-    using L = LocalizationManager;
     GameObject& window = Node(scene, &canvas, game_windows::INHOUSE.object, RectTransformDef::Stretch());
     window.SetActive(false);  // hidden until the ad manager shows it
     // Blocks the game behind it, under the notch too.
     Fill(Node(scene, &window, "Backdrop", RectTransformDef::WholeScreen()), Color::Hex(0x0b1024, 0.97f)).raycastTarget = true;
     GameObject& frame = Node(scene, &window, "Frame", Centred({0.5f, 0.5f}, {0, 0}, {450, 800}));
     auto& model = window.AddComponent<InHouseAdsModel>();
-    model._adDataAry = {
-        Catalogue("mobra", L::IN_HOUSE_ADS_MOBRA_TITLE, L::IN_HOUSE_ADS_MOBRA_SUB_TITLE, L::URL_IOS_MOBRA, L::URL_ANDROID_MOBRA),
-        Catalogue("tikkavo", L::IN_HOUSE_ADS_TIKKAVO_TITLE, L::IN_HOUSE_ADS_TIKKAVO_SUB_TITLE, L::URL_IOS_TIKKAVO, L::URL_ANDROID_TIKKAVO),
-    };
+    for (const StoreCatalogue::PromotedApp& app : StoreCatalogue::kApps) model._adDataAry.push_back(Catalogue(app));
     GameObject& carousel = Node(scene, &frame, "Carousel", Centred({0.5f, 0.5f}, {0, 10}, {250, 444}));
     carousel.AddComponent<RectMask>();  // the next screenshot waits outside, unseen
     model._mainImage01 = &Node(scene, &carousel, "MainImage01", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));

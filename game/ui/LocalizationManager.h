@@ -1,7 +1,9 @@
 #pragma once
 // Every text shown in a window or over the stage select and the store addresses, in English and Japanese. The
 // language is chosen once, from the system language (Japanese or else English); the game sets
-// that to the player's choice in the settings, if any, when it starts.
+// that to the player's choice in the settings, if any, when it starts. The texts are one table,
+// one row {id, English, Japanese} per text (LocalizationManager.cpp, and the catalogue's rows in
+// StoreCatalogue.h), checked when it compiles: every id has exactly one row, in both languages.
 
 #include <array>
 #include <string>
@@ -42,11 +44,14 @@ public:
 
     // The text of an id in the chosen language ("" for an id outside the table).
     const std::string& GetText(int textId) const;
+    // The text of an id in a language ("" for an id or a language outside the table).
+    static const std::string& TextIn(int languageId, int textId);
     bool IsLanguageId(int lId) const { return lId == _languageId; }
     int LanguageId() const { return _languageId; }
 
 private:
     LocalizationManager();
+    // The table's texts, [language][id], made once from its rows.
     static const std::array<std::array<std::string, NUM>, LANGUAGE_NUM>& _LOCALIZED_TEXT_ARY();
     int _languageId = EN;
 };

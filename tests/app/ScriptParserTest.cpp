@@ -49,6 +49,7 @@ TEST(ScriptParser, StopsAtTheFirstBadLineWithItsNumberAndReason) {
         {"move 0 -1000001\n", "1: move needs X Y in pixels"},
         {"up now\n", "1: up takes no arguments"},
         {"until phase PLAYING\n", "1: until phase needs a phase"},
+        {"expect phase play\n", "1: expect phase needs a phase: ENTRY, STAGE_SELECT, PLAY, CONTINUE or CLEAR (expect phase NAME)"},
         {"until phase PLAY after 3\n", "1: until phase the only option is 'timeout S'"},
         {"until phase PLAY timeout 0\n", "1: until phase the only option is 'timeout S'"},
         {"until phase PLAY timeout 1e10\n", "1: until phase the only option is 'timeout S' with S above 0 and at most"},

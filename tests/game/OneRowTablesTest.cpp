@@ -1,6 +1,6 @@
 // Lists kept once: the sound-effect table that both the scene's loader and the player read,
-// the windows' rows that the trace, the scripts and the scene builder share, and the script
-// command table's pointer column.
+// the windows' rows that the trace, the scripts and the scene builder share, the script
+// command table's pointer column, the phases' rows and the catalogue's promoted apps.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,11 @@
 #include "app/ScenePoints.h"
 #include "app/Script.h"
 #include "engine/core/GameObject.h"
+#include "game/flow/GameController.h"
+#include "game/services/InHouseAdsModel.h"
 #include "game/services/SeList.h"
 #include "game/ui/GameWindows.h"
+#include "game/ui/StoreCatalogue.h"
 #include "tests/support/TestGame.h"
 
 TEST(OneRowTables, EveryEffectRowIsLoadedUnderItsIdWithItsVolumeAndInterval) {
@@ -71,4 +74,45 @@ TEST(OneRowTables, APointerCommandAnywhereMakesAScriptUseThePointer) {
         ASSERT_TRUE(amid) << error;
         EXPECT_EQ(amid->UsesPointer(), c.pointer);
     }
+}
+
+TEST(OneRowTables, EveryPhaseRowIsItsIdUnderTheNameTheTraceAndTheScriptsUse) {
+    // The trace's "phase" events and the scripts carry these names: they must not change.
+    const char* const names[] = {"ENTRY", "STAGE_SELECT", "PLAY", "CONTINUE", "CLEAR"};
+    ASSERT_EQ(std::size(names), GameController::kPhases.size());
+    for (int id = 0; id < phase::COUNT; ++id) {
+        SCOPED_TRACE(names[id]);
+        EXPECT_EQ(GameController::kPhases[static_cast<std::size_t>(id)].id, id);
+        EXPECT_STREQ(GameController::PhaseName(id), names[id]);
+        std::string error;
+        const auto script = ScriptParser::Parse(std::string("expect phase ") + names[id] + "\nuntil phase " + names[id] + "\n", error);
+        ASSERT_TRUE(script) << error;
+        EXPECT_EQ(script->commands[0].name, names[id]);
+    }
+    for (const int notAPhase : {-1, phase::COUNT}) {
+        EXPECT_STREQ(GameController::PhaseName(notAPhase), "?");
+        EXPECT_EQ(GameController::FindPhase(notAPhase), nullptr);
+    }
+}
+
+TEST(OneRowTables, EveryPromotedAppRowIsInTheInHouseWindowInCatalogueOrderWithItsPictures) {
+    TestGame game;
+    const InHouseAdsModel& model = SceneComponent<InHouseAdsModel>("InHouseAdsWindow");
+    ASSERT_EQ(model._adDataAry.size(), StoreCatalogue::kApps.size());
+    for (std::size_t i = 0; i < StoreCatalogue::kApps.size(); ++i) {
+        const StoreCatalogue::PromotedApp& app = StoreCatalogue::kApps[i];
+        const InHouseAdsModel::_AdData& ad = model._adDataAry[i];
+        SCOPED_TRACE(app.pictures);
+        EXPECT_EQ(ad.titleTextKey, app.title.id);
+        EXPECT_EQ(ad.subTitleTextKey, app.subTitle.id);
+        EXPECT_EQ(ad.urlIosTextKey, app.store.ios.id);
+        EXPECT_EQ(ad.urlAndroidTextKey, app.store.androidId);
+        ASSERT_NE(ad.iconSp, nullptr);
+        EXPECT_EQ(ad.iconSp->name, std::string(app.pictures) + "_icon");  // not the placeholder of a missing frame
+        ASSERT_FALSE(ad.mainSpAry.empty());
+        for (const SpriteHandle& screenshot : ad.mainSpAry) EXPECT_NE(screenshot, nullptr);
+    }
+    // The index is the app's key in the store of last showing times.
+    EXPECT_STREQ(StoreCatalogue::kApps[0].pictures, "mobra");
+    EXPECT_STREQ(StoreCatalogue::kApps[1].pictures, "tikkavo");
 }

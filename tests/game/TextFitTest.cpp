@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -24,7 +26,10 @@
 #include "game/services/GameServices.h"
 #include "game/services/InHouseAdsModel.h"
 #include "game/services/SaveManager.h"
+#include "game/services/LevelRecord.h"
+#include "game/stage/StageManager.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/ui/RecordText.h"
 #include "game/ui/ScoreTextBehaviour.h"
 #include "game/ui/UiController.h"
 #include "tests/support/TestGame.h"
@@ -182,6 +187,146 @@ TEST(TextFit, EveryShownTextFitsItsLabelInBothLanguagesOnPhonesAndATablet) {
                 notice.text = LocalizationManager::Instance().GetText(id);
                 game.Frames(1);
                 ExpectFits(notice, "save notice " + std::to_string(id));
+            }
+        }
+    }
+    SystemLanguage::SetOverride("");
+    SystemLanguage::SetSource(nullptr);
+    GameServices::Reset();
+    FontRasterizer::Set(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Every text id, in both languages: it has its text, and where the game shows it in a label,
+// it fits that label.
+
+namespace {
+
+using L = LocalizationManager;
+
+// The texts that are the same in both languages on purpose; every other Japanese text differs
+// from its English (a row whose Japanese was left as the English lacks its Japanese).
+bool SameInBothLanguages(int id) {
+    for (const int same : {L::BUTTON_OK, L::IN_HOUSE_ADS_MOBRA_TITLE, L::SETTINGS_LANGUAGE_EN, L::SETTINGS_LANGUAGE_JA,
+                           L::URL_ANDROID_COMPANY, L::URL_ANDROID_MOBRA, L::URL_ANDROID_TIKKAVO, L::URL_ANDROID_PELDRIX}) {
+        if (id == same) return true;
+    }
+    return false;
+}
+
+// Where a text is shown: the label, and the line the game puts there (the text itself, or the
+// text filled in as the game does, with the longest value it can show).
+struct ShownIn {
+    int id;
+    const char* label;
+    std::function<std::string()> line = nullptr;
+};
+
+// The longest record line of the stage select that carries a text of the record.
+std::function<std::string()> RecordLineWith(int deaths) {
+    return [deaths] { return RecordText::RecordLine(LevelRecord{LevelRecord::MAX_TIME_MS - 10, deaths}); };
+}
+
+const std::vector<ShownIn>& ShownTexts() {
+    static const std::vector<ShownIn> shown = {
+        {L::HELP_1, "Canvas/HelpWindow/Panel/Pages/Content/Page1/Text"},
+        {L::HELP_2, "Canvas/HelpWindow/Panel/Pages/Content/Page2/Text"},
+        {L::HELP_3, "Canvas/HelpWindow/Panel/Pages/Content/Page3/Text"},
+        {L::HELP_4, "Canvas/HelpWindow/Panel/Pages/Content/Page4/Text"},
+        {L::IN_HOUSE_ADS_BUTTON_CLOSE, "Canvas/InHouseAdsWindow/Frame/Footer/CloseButton/Label"},
+        {L::IN_HOUSE_ADS_BUTTON_OK, "Canvas/InHouseAdsWindow/Frame/Footer/OkButton/Label"},
+        {L::IN_HOUSE_ADS_MOBRA_TITLE, "Canvas/InHouseAdsWindow/Frame/Header/Title"},
+        {L::IN_HOUSE_ADS_MOBRA_SUB_TITLE, "Canvas/InHouseAdsWindow/Frame/Header/SubTitle"},
+        {L::IN_HOUSE_ADS_TIKKAVO_TITLE, "Canvas/InHouseAdsWindow/Frame/Header/Title"},
+        {L::IN_HOUSE_ADS_TIKKAVO_SUB_TITLE, "Canvas/InHouseAdsWindow/Frame/Header/SubTitle"},
+        {L::ERROR_1, "Canvas/MessageWindow/Panel/Text"},
+        {L::HELP_TITLE, "Canvas/HelpWindow/Panel/Title"},
+        {L::BUTTON_OK, "Canvas/HelpWindow/Panel/CloseButton/Label"},
+        {L::BUTTON_OK, "Canvas/MessageWindow/Panel/OkButton/Label"},
+        {L::BUTTON_OK, "Canvas/EndingWindow/Panel/OkButton/Label"},
+        {L::BUTTON_OK, "Canvas/SettingsWindow/Panel/CloseButton/Label"},
+        {L::CONTINUE_AD_BUTTON, "Canvas/ContinueWindow/Panel/AdButton/Label"},
+        {L::CONTINUE_CLOSE_BUTTON, "Canvas/ContinueWindow/Panel/CloseButton/Label"},
+        {L::TAP_TO_START, "Canvas/TapToStartText"},
+        {L::CLEAR_BANNER, "ClearBannerCanvas/ClearBanner/Text"},
+        {L::RECORD_BEST, "Canvas/RecordText", RecordLineWith(LevelRecord::MAX_DEATHS)},
+        {L::RECORD_DEATHS, "Canvas/RecordText", RecordLineWith(LevelRecord::MAX_DEATHS)},
+        {L::RECORD_ONE_DEATH, "Canvas/RecordText", RecordLineWith(1)},
+        {L::RECORD_FLAWLESS, "Canvas/RecordText", RecordLineWith(0)},
+        {L::NEW_RECORD, "ClearBannerCanvas/NewRecord/Text"},
+        {L::ENDING_TITLE, "Canvas/EndingWindow/Panel/Title"},
+        {L::ENDING_MESSAGE, "Canvas/EndingWindow/Panel/Message",
+         [] { return RecordText::Fill(L::Instance().GetText(L::ENDING_MESSAGE), std::to_string(StageManager::Instance().GetMaxLevel())); }},
+        {L::ENDING_TIME, "Canvas/EndingWindow/Panel/TimePlayed/Caption"},
+        {L::ENDING_DEATHS, "Canvas/EndingWindow/Panel/Deaths/Caption"},
+        {L::HINT_JUMP, "Canvas/PlayHint/Marker/Label"},
+        {L::HINT_STEER, "Canvas/PlayHint/Marker/Label"},
+        {L::SAVE_FAILING, "Canvas/SaveNotice/SaveNoticeText/Label"},
+        {L::SAVE_NOT_PERMITTED, "Canvas/SaveNotice/SaveNoticeText/Label"},
+        {L::SAVE_OTHER_COPY, "Canvas/SaveNotice/SaveNoticeText/Label"},
+        {L::SAVE_NO_FOLDER, "Canvas/SaveNotice/SaveNoticeText/Label"},
+        {L::SETTINGS_TITLE, "Canvas/SettingsWindow/Panel/Title"},
+        {L::SETTINGS_MUSIC, "Canvas/SettingsWindow/Panel/MusicToggleRow/Caption"},
+        {L::SETTINGS_SOUND, "Canvas/SettingsWindow/Panel/SoundToggleRow/Caption"},
+        {L::SETTINGS_VIBRATION, "Canvas/SettingsWindow/Panel/VibrationToggleRow/Caption"},
+        {L::SETTINGS_MOTION, "Canvas/SettingsWindow/Panel/MotionToggleRow/Caption"},
+        {L::SETTINGS_LANGUAGE, "Canvas/SettingsWindow/Panel/LanguageButtonRow/Caption"},
+        {L::SETTINGS_ON, "Canvas/SettingsWindow/Panel/MusicToggleRow/MusicToggle/Label"},
+        {L::SETTINGS_OFF, "Canvas/SettingsWindow/Panel/MusicToggleRow/MusicToggle/Label"},
+        {L::SETTINGS_LANGUAGE_SYSTEM, "Canvas/SettingsWindow/Panel/LanguageButtonRow/LanguageButton/Label"},
+        {L::SETTINGS_LANGUAGE_EN, "Canvas/SettingsWindow/Panel/LanguageButtonRow/LanguageButton/Label"},
+        {L::SETTINGS_LANGUAGE_JA, "Canvas/SettingsWindow/Panel/LanguageButtonRow/LanguageButton/Label"},
+        {L::SETTINGS_LANGUAGE_NOTE, "Canvas/SettingsWindow/Panel/Note"},
+        {L::TURN_UPRIGHT, "TurnScreenCanvas/TurnScreen/Panel/TurnText"},
+    };
+    return shown;
+}
+
+// The texts no label shows: the store addresses, which the in-house window opens.
+constexpr int kNotInALabel[] = {L::URL_IOS_COMPANY, L::URL_ANDROID_COMPANY, L::URL_IOS_MOBRA,   L::URL_ANDROID_MOBRA,
+                                L::URL_IOS_TIKKAVO, L::URL_ANDROID_TIKKAVO, L::URL_IOS_PELDRIX, L::URL_ANDROID_PELDRIX};
+
+}  // namespace
+
+TEST(TextTable, EveryTextIdHasItsEnglishAndItsJapanese) {
+    for (int id = 0; id < L::NUM; ++id) {
+        SCOPED_TRACE(testing::Message() << "text id " << id << " \"" << L::TextIn(L::EN, id) << "\"");
+        const std::string& en = L::TextIn(L::EN, id);
+        const std::string& ja = L::TextIn(L::JA, id);
+        EXPECT_FALSE(en.empty());
+        EXPECT_FALSE(ja.empty());
+        if (!SameInBothLanguages(id)) {
+            EXPECT_NE(ja, en);
+        }
+    }
+    EXPECT_EQ(L::TextIn(L::EN, L::NUM), "");
+    EXPECT_EQ(L::TextIn(L::LANGUAGE_NUM, L::HELP_1), "");
+}
+
+TEST(TextTable, EveryTextIdIsShownInALabelOrListedAsNot) {
+    for (int id = 0; id < L::NUM; ++id) {
+        const bool inLabel = std::any_of(ShownTexts().begin(), ShownTexts().end(), [id](const ShownIn& s) { return s.id == id; });
+        const bool listed = std::find(std::begin(kNotInALabel), std::end(kNotInALabel), id) != std::end(kNotInALabel);
+        EXPECT_TRUE(inLabel != listed) << "text id " << id << " \"" << L::TextIn(L::EN, id) << "\": say where it is shown, or that it is not";
+    }
+}
+
+TEST(TextTable, EveryTextShownInALabelFitsItInBothLanguagesOnPhonesAndATablet) {
+    for (const char* language : {"en", "ja"}) {
+        for (const Screen screen : {Screen{360, 640}, Screen{450, 800}, Screen{768, 1024}}) {
+            SCOPED_TRACE(testing::Message() << language << " " << screen.w << "x" << screen.h);
+            TestGame game(screen.w, screen.h, [language] {
+                FontRasterizer::Set(std::make_unique<SdlFontRasterizer>());
+                SystemLanguage::SetOverride(language);
+            });
+            game.WaitForPanel();
+            for (const ShownIn& shown : ShownTexts()) {
+                Text& label = *Obj(shown.label).GetComponent<Text>();
+                const std::string before = label.text;
+                label.text = shown.line ? shown.line() : L::Instance().GetText(shown.id);
+                ASSERT_FALSE(label.text.empty()) << shown.label << ", text id " << shown.id;
+                ExpectFits(label, std::string(shown.label) + ", text id " + std::to_string(shown.id));
+                label.text = before;
             }
         }
     }
