@@ -8,7 +8,7 @@
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Proc.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 
 namespace {

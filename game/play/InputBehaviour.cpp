@@ -14,7 +14,7 @@
 #include "engine/platform/Screen.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 
 void InputBehaviour::Start() {

@@ -11,10 +11,10 @@
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/services/Vibration.h"
-#include "game/ui/BlinkBehaviour.h"
+#include "game/view/BlinkBehaviour.h"
 #include "game/view/EffectContinueBehaviour.h"
 
 namespace {

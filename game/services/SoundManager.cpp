@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/services/GameServices.h"
-#include "game/services/SoundBehaviour.h"
+#include "game/view/SoundBehaviour.h"
 
 SoundManager& SoundManager::Instance() {
     return GameServices::Current().sound.GetOrMake([] { return new SoundManager(); });

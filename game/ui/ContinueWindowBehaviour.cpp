@@ -9,7 +9,7 @@
 #include "game/flow/GameController.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/UiController.h"

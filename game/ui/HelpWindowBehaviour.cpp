@@ -10,7 +10,7 @@
 #include "game/flow/AbstractBehaviour.h"
 #include "game/flow/GameController.h"
 #include "game/services/SaveManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/WindowTrace.h"

@@ -1,4 +1,4 @@
-#include "game/play/KeyInputBehaviour.h"
+#include "game/ui/KeyInputBehaviour.h"
 
 #include <initializer_list>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GameWindows.h"
 #include "game/ui/UiController.h"

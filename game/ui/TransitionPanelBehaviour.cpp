@@ -12,7 +12,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/Proc.h"
 #include "game/services/SaveManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 
 void TransitionPanelBehaviour::Start() {

@@ -12,7 +12,7 @@
 #include "game/flow/GameController.h"
 #include "game/play/InputManager.h"
 #include "game/services/SaveManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/ContinueWindowBehaviour.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/flow/GameController.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/view/ClearBannerBehaviour.h"
 

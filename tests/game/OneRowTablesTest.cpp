@@ -9,7 +9,7 @@
 #include "app/ScenePoints.h"
 #include "app/Script.h"
 #include "engine/core/GameObject.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/ui/GameWindows.h"
 #include "tests/support/TestGame.h"
 

@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "game/services/GameServices.h"
-#include "game/services/InHouseAdsModel.h"
+#include "game/ui/InHouseAdsModel.h"
 #include "game/services/SaveManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/ScoreTextBehaviour.h"
