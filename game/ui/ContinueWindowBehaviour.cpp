@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/AbstractBehaviour.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/view/SeList.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/Define.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
 #include "game/flow/Proc.h"
 #include "game/services/SaveManager.h"
 #include "game/view/SeList.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
 #include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/view/ClearBannerBehaviour.h"
