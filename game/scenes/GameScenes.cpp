@@ -106,5 +106,5 @@ void GameScenes::BuildMainScene(Scene& scene) {
 }
 
 void GameScenes::BuildLoadingScene(Scene& scene) {
-    UiBuilder::BuildLoading(scene);
+    UiBuilder::BuildLoading(scene, MAIN_SCENE);
 }

@@ -481,7 +481,7 @@ PlayHintBehaviour& UiBuilder::PlayHint(GameObject& canvas) {
     return *canvas.FindChild("PlayHint")->GetComponent<PlayHintBehaviour>();
 }
 
-void UiBuilder::BuildLoading(Scene& scene) {
+void UiBuilder::BuildLoading(Scene& scene, const char* nextScene) {
     GameObject& canvas = Node(scene, nullptr, "Canvas", RectTransformDef::Stretch());
     canvas.AddComponent<Canvas>();
     Fill(Node(scene, &canvas, "Backdrop", RectTransformDef::WholeScreen()), Color::Hex(0x0b1024));
@@ -489,7 +489,9 @@ void UiBuilder::BuildLoading(Scene& scene) {
     Text& label = Label(text, LoadingController::TextOf(0), 30, HorizontalAlign::Left);
     label.minFontSize = 0;
     label.wrap = false;  // LoadingController narrows it to its widest text, centred
-    scene.CreateObject("LoadingController").AddComponent<LoadingController>().nowLoadingText = &label;
+    auto& loading = scene.CreateObject("LoadingController").AddComponent<LoadingController>();
+    loading.nowLoadingText = &label;
+    loading.nextScene = nextScene;
 }
 
 void UiBuilder::RegisterTemplates() {
