@@ -16,7 +16,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "game/flow/AbstractBehaviour.h"
 #include "game/flow/GameController.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/stage/StageDataMaster.h"
@@ -82,7 +81,7 @@ void AutoPlayer::RefreshRefs() {
     refs_ = SceneRefs{};
     refs_.generation = scenes.Generation();
     if (!scene || scene->roots().empty()) return;
-    refs_.gc = AbstractBehaviour::FindGameController(*scene->roots().front());
+    refs_.gc = GameController::Find(*scene->roots().front());
     GameObject* player = scene->FindWithTag("Player");
     refs_.player = player ? player->GetComponent<PlayerBehaviour>() : nullptr;
     refs_.body = player ? player->GetComponent<Rigidbody2D>() : nullptr;

@@ -36,7 +36,6 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/platform/WebLink.h"
-#include "game/flow/AbstractBehaviour.h"
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/scenes/GameScenes.h"
@@ -102,7 +101,7 @@ GameController* FindGameController() {
     for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
         if (!(*root)->isDestroyed() && (*root)->tag() == Define::TAG_GAME_CONTROLLER) return (*root)->GetComponent<GameController>();
     }
-    return AbstractBehaviour::FindGameController(*roots.front());
+    return GameController::Find(*roots.front());
 }
 
 // The data folder: --data-dir, else SDL's per-user folder; "" (said in one line) when there

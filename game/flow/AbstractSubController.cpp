@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/flow/AbstractBehaviour.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
 
 void AbstractSubController::Start() {
     AbstractController::Start();

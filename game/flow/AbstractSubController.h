@@ -4,7 +4,7 @@
 
 #include "game/flow/AbstractController.h"
 
-class GameController;
+class GameState;
 
 class AbstractSubController : public AbstractController {
 public:
@@ -22,5 +22,5 @@ protected:
     // The game controller's current phase (not the requested one).
     int _GetCurrentPhase() override;
 
-    GameController* _gc = nullptr;
+    GameState* _gc = nullptr;
 };

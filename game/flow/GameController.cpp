@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
@@ -25,6 +26,12 @@
 const char* GameController::PhaseName(int phase) {
     const PhaseRow* row = FindPhase(phase);
     return row ? row->name : "?";
+}
+
+GameController* GameController::Find(const GameObject& anyObject) {
+    Scene* scene = anyObject.scene();
+    GameObject* holder = scene ? scene->FindWithTag(Define::TAG_GAME_CONTROLLER) : nullptr;
+    return holder ? holder->GetComponent<GameController>() : nullptr;
 }
 
 int GameController::Level() const { return SaveManager::Instance().CurrentLevel(); }
@@ -300,3 +307,8 @@ void GameController::GoToNextDepth() { _ChangeDepth(_depth + 1); }
 Vec2 GameController::GetCurrentStartPos() const { return StageManager::Instance().GetStartPos(Level(), _depth); }
 
 Vec2 GameController::GetPlayerPos() const { return _view ? _view->GetPlayerPos() : Vec2{}; }
+
+GameObject* GameController::PlayerObject() const {
+    const ViewController* view = viewController ? viewController->GetComponent<ViewController>() : nullptr;
+    return view ? view->player : nullptr;
+}

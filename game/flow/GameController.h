@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "game/flow/AbstractController.h"
+#include "game/flow/GameState.h"
 #include "game/flow/PauseReasons.h"
 #include "game/flow/Phase.h"
 #include "game/flow/PlayTally.h"
@@ -18,7 +19,7 @@ class UiController;
 class ViewController;
 class GameObject;
 
-class GameController : public AbstractController {
+class GameController : public AbstractController, public GameState {
 public:
     // The phases (game/flow/Phase.h), under the controller's names.
     using PHASE = phase::PHASE;
@@ -29,6 +30,9 @@ public:
     static constexpr PHASE CLEAR = phase::CLEAR;
     // "ENTRY" ... "CLEAR" (the phase table's names); "?" for any other value.
     static const char* PhaseName(int phase);
+    // The game controller of the scene that `anyObject` belongs to, or nullptr (for the app
+    // and tests; the scene's behaviours see it as GameState).
+    static GameController* Find(const GameObject& anyObject);
 
     // Scene references to the objects that carry the three sub-controllers.
     GameObject* cameraController = nullptr;
@@ -39,27 +43,27 @@ public:
         return {{"cameraController", cameraController}, {"viewController", viewController}, {"uiController", uiController}};
     }
 
-    int Phase() const { return _phase; }
+    int Phase() const override { return _phase; }
     // Requests a phase; applied at the start of the next per-frame step (the last write wins).
-    void NextPhase(int phase) { _nextPhase = phase; }
-    int Depth() const { return _depth; }
+    void NextPhase(int phase) override { _nextPhase = phase; }
+    int Depth() const override { return _depth; }
     // The saved current level and unlocked level, read anew on every call.
-    int Level() const;
-    int UnlockedLevel() const;
+    int Level() const override;
+    int UnlockedLevel() const override;
     // Screen and game-area sizes in pixels at the last fitting. The screen is its safe
     // rectangle (Screen::SafeRect: the part no notch or home bar covers), whose bottom-left
     // corner lies at ScreenOrigin(); the game area is centred in it.
-    Vec2 ScreenSize() const { return _screenSize; }
-    Vec2 ScreenOrigin() const { return _screenOrigin; }
-    Vec2 GameSize() const { return _gameSize; }
-    int ContinueCount() const { return _continueCount; }
-    void ContinueCount(int count) { _continueCount = count; }
-    int ContinueMaxCount() const { return _continueMaxCount; }
-    bool IsContinuing() const { return _isContinuing; }
-    void IsContinuing(bool on) { _isContinuing = on; }
+    Vec2 ScreenSize() const override { return _screenSize; }
+    Vec2 ScreenOrigin() const override { return _screenOrigin; }
+    Vec2 GameSize() const override { return _gameSize; }
+    int ContinueCount() const override { return _continueCount; }
+    void ContinueCount(int count) override { _continueCount = count; }
+    int ContinueMaxCount() const override { return _continueMaxCount; }
+    bool IsContinuing() const override { return _isContinuing; }
+    void IsContinuing(bool on) override { _isContinuing = on; }
     // The clear under way set a new record of its level (its time or its deaths; a first clear
     // does); false again from the next ENTRY.
-    bool IsNewRecord() const { return _isNewRecord; }
+    bool IsNewRecord() const override { return _isNewRecord; }
     // The game time and deaths of the play under way and of all plays.
     const PlayTally& Tally() const { return _tally; }
 
@@ -71,20 +75,23 @@ public:
     const PauseReasons& Pauses() const { return _pauses; }
     // A phone held sideways (Screen::Turned, read each frame): the game stands still by a
     // reason of its own and asks to be turned upright.
-    bool IsTurned() const { return _pauses.Has(PauseReasons::TURNED); }
+    bool IsTurned() const override { return _pauses.Has(PauseReasons::TURNED); }
     // Ends a play: after `delay` seconds the transition covers the screen; ENTRY is requested
     // 0.58 + 0.5 s later. `isClear` advances the level on entry.
-    void ToEntryPhase(float delay, bool isClear);
+    void ToEntryPhase(float delay, bool isClear) override;
     // Requests PLAY and reports the game start.
-    void ToPlayPhase();
+    void ToPlayPhase() override;
     // Moves the current level by `add`, clamped to 1 ... number of levels.
     void AddLevel(int add);
-    void PrepareNextDepth();
-    void GoToNextDepth();
+    void PrepareNextDepth() override;
+    void GoToNextDepth() override;
     // Start point of the current level and depth (world units).
-    Vec2 GetCurrentStartPos() const;
+    Vec2 GetCurrentStartPos() const override;
     // The character's world position.
-    Vec2 GetPlayerPos() const;
+    Vec2 GetPlayerPos() const override;
+    // The view sub-controller's character (read from the scene reference, so that it is
+    // there before this controller starts).
+    GameObject* PlayerObject() const override;
 
     // Starts after every other behaviour of the scene.
     int ExecutionOrder() const override { return 1000; }

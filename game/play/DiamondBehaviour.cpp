@@ -5,10 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 #include "game/flow/Proc.h"
 #include "game/services/AdManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/view/AbstractEffectBehaviour.h"
 
@@ -30,13 +31,13 @@ void DiamondBehaviour::Start() {
 
 void DiamondBehaviour::Update() {
     if (!_gc) return;
-    if (_gc->Phase() == GameController::CLEAR) _UpdateClear();
-    if (_gc->Phase() == GameController::ENTRY) _UpdateEntry();
+    if (_gc->Phase() == phase::CLEAR) _UpdateClear();
+    if (_gc->Phase() == phase::ENTRY) _UpdateEntry();
 }
 
 void DiamondBehaviour::OnTriggerEnter2D(Collider2D&) {
     if (!_gc) return;
-    _gc->NextPhase(GameController::CLEAR);
+    _gc->NextPhase(phase::CLEAR);
     _isFloating = true;
     _isRestarted = false;
     _startTime = static_cast<float>(Time::Now());

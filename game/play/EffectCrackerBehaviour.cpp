@@ -6,9 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/flow/Define.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 #include "game/flow/Proc.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 
 namespace {
@@ -23,8 +24,8 @@ void EffectCrackerBehaviour::Start() {
 
 void EffectCrackerBehaviour::Update() {
     if (!_gc) return;
-    if (_gc->Phase() == GameController::CLEAR) _UpdateClear();
-    if (_gc->Phase() == GameController::ENTRY && !_isRestarted) _Restart();
+    if (_gc->Phase() == phase::CLEAR) _UpdateClear();
+    if (_gc->Phase() == phase::ENTRY && !_isRestarted) _Restart();
 }
 
 void EffectCrackerBehaviour::_UpdateClear() {

@@ -12,9 +12,10 @@
 #include "engine/ui/Canvas.h"
 #include "game/flow/Define.h"
 #include "engine/platform/Screen.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 #include "game/play/InputManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 
 void InputBehaviour::Start() {
@@ -31,8 +32,8 @@ void InputBehaviour::Update() {
     if (!_gc) _gc = FindGameController(gameObject());
     if (!_gc) return;
     switch (_gc->Phase()) {
-        case GameController::PLAY: _UpdatePlay(); break;
-        case GameController::STAGE_SELECT: _UpdateStageSelect(); break;
+        case phase::PLAY: _UpdatePlay(); break;
+        case phase::STAGE_SELECT: _UpdateStageSelect(); break;
         default: break;
     }
 }

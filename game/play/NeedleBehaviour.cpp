@@ -4,7 +4,7 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider2D.h"
 #include "game/play/PlayerBehaviour.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 
 void NeedleBehaviour::OnTriggerEnter2D(Collider2D& other) {

@@ -9,12 +9,13 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Animator.h"
 #include "game/flow/Define.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 #include "game/play/InputManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/services/Vibration.h"
-#include "game/ui/BlinkBehaviour.h"
+#include "game/view/BlinkBehaviour.h"
 #include "game/view/EffectContinueBehaviour.h"
 
 namespace {
@@ -62,12 +63,12 @@ void PlayerBehaviour::_SetAnimState(int state) {
 void PlayerBehaviour::Update() {
     if (!_gc || !_rb) return;
     switch (_gc->Phase()) {
-        case GameController::PLAY:
+        case phase::PLAY:
             _UpdateMove();
             _UpdateState();
             break;
-        case GameController::CONTINUE: _UpdateContinue(); break;
-        case GameController::CLEAR: _UpdateClear(); break;
+        case phase::CONTINUE: _UpdateContinue(); break;
+        case phase::CLEAR: _UpdateClear(); break;
         default: break;
     }
 }

@@ -9,7 +9,8 @@
 #include "engine/platform/Screen.h"
 #include "game/flow/Define.h"
 #include "game/stage/StageManager.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 #include "game/play/PlayerBehaviour.h"
 
 void ViewController::Start() {
@@ -45,7 +46,7 @@ void ViewController::_UpdateContinue() {
     if (_player->IsContinued()) {
         _player->Restart();
         _gc->IsContinuing(false);
-        _gc->NextPhase(GameController::PLAY);
+        _gc->NextPhase(phase::PLAY);
     }
 }
 
@@ -55,12 +56,12 @@ bool ViewController::IsPlayerDead() const { return _player && _player->IsDead();
 
 void ViewController::ChangedPhase() {
     switch (_gc->Phase()) {
-        case GameController::PLAY:
+        case phase::PLAY:
             if (player) player->SetActive(true);
             if (_player) _player->Restart();
             if (dummyPlayers) dummyPlayers->SetActive(false);
             break;
-        case GameController::STAGE_SELECT:
+        case phase::STAGE_SELECT:
             if (_player) _player->ResetPos();
             if (player) player->SetActive(false);
             if (dummyPlayers) dummyPlayers->SetActive(true);

@@ -16,13 +16,13 @@
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputBehaviour.h"
-#include "game/play/KeyInputBehaviour.h"
+#include "game/ui/KeyInputBehaviour.h"
 #include "game/play/KeyLatchBehaviour.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/play/ViewController.h"
-#include "game/services/BgmList.h"
-#include "game/services/SeList.h"
-#include "game/services/SoundBehaviour.h"
+#include "game/view/BgmList.h"
+#include "game/view/SeList.h"
+#include "game/view/SoundBehaviour.h"
 #include "game/ui/PlayHintBehaviour.h"
 #include "game/ui/UiController.h"
 #include "game/view/CameraController.h"
@@ -106,5 +106,5 @@ void GameScenes::BuildMainScene(Scene& scene) {
 }
 
 void GameScenes::BuildLoadingScene(Scene& scene) {
-    UiBuilder::BuildLoading(scene);
+    UiBuilder::BuildLoading(scene, MAIN_SCENE);
 }

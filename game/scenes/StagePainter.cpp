@@ -3,7 +3,8 @@
 #include <climits>
 
 #include "game/flow/AbstractBehaviour.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 #include "game/stage/StageManager.h"
 
 namespace {
@@ -40,8 +41,8 @@ void StagePainter::Start() {
 }
 
 bool StagePainter::PaintNext() {
-    const int phase = gc_ ? gc_->Phase() : GameController::ENTRY;
-    const bool inPlay = phase == GameController::PLAY || phase == GameController::CLEAR;
+    const int phase = gc_ ? gc_->Phase() : phase::ENTRY;
+    const bool inPlay = phase == phase::PLAY || phase == phase::CLEAR;
     const int level = gc_ ? gc_->Level() : 1;
     if (const Texture* next = Next(pictures_, level, StageManager::Instance().GetMaxLevel(), inPlay)) {
         next->Paint();

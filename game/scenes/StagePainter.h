@@ -10,7 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/render/Texture.h"
 
-class GameController;
+class GameState;
 
 class StagePainter : public Behaviour {
 public:
@@ -32,5 +32,5 @@ private:
     bool PaintNext();  // one picture; false when none may be painted now
 
     std::vector<Picture> pictures_;
-    GameController* gc_ = nullptr;
+    GameState* gc_ = nullptr;
 };

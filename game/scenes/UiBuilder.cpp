@@ -17,8 +17,8 @@
 #include "game/play/EffectTapBehaviour.h"
 #include "game/play/ScreenBehaviour.h"
 #include "engine/render/SpriteSheet.h"
-#include "game/services/InHouseAdsController.h"
-#include "game/services/InHouseAdsModel.h"
+#include "game/ui/InHouseAdsController.h"
+#include "game/ui/InHouseAdsModel.h"
 #include "game/ui/AdOverlayBehaviour.h"
 #include "game/ui/BlinkTextBehaviour.h"
 #include "game/ui/ButtonInk.h"
@@ -479,7 +479,7 @@ PlayHintBehaviour& UiBuilder::PlayHint(GameObject& canvas) {
     return *canvas.FindChild("PlayHint")->GetComponent<PlayHintBehaviour>();
 }
 
-void UiBuilder::BuildLoading(Scene& scene) {
+void UiBuilder::BuildLoading(Scene& scene, const char* nextScene) {
     GameObject& canvas = Node(scene, nullptr, "Canvas", RectTransformDef::Stretch());
     canvas.AddComponent<Canvas>();
     Fill(Node(scene, &canvas, "Backdrop", RectTransformDef::WholeScreen()), Color::Hex(0x0b1024));
@@ -487,7 +487,9 @@ void UiBuilder::BuildLoading(Scene& scene) {
     Text& label = Label(text, LoadingController::TextOf(0), 30, HorizontalAlign::Left);
     label.minFontSize = 0;
     label.wrap = false;  // LoadingController narrows it to its widest text, centred
-    scene.CreateObject("LoadingController").AddComponent<LoadingController>().nowLoadingText = &label;
+    auto& loading = scene.CreateObject("LoadingController").AddComponent<LoadingController>();
+    loading.nowLoadingText = &label;
+    loading.nextScene = nextScene;
 }
 
 void UiBuilder::RegisterTemplates() {

@@ -16,6 +16,7 @@ public:
     // The play hints built on `canvas` (what Build returned); the caller wires the character
     // and the camera.
     static PlayHintBehaviour& PlayHint(GameObject& canvas);
-    // The loading scene: a canvas with the animated loading text.
-    static void BuildLoading(Scene& scene);
+    // The loading scene: a canvas with the animated loading text; its controller loads
+    // `nextScene` in the background.
+    static void BuildLoading(Scene& scene, const char* nextScene);
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/flow/MyDebug.h"
+#include "game/services/MyDebug.h"
 #include "game/services/GameServices.h"
 #include "game/services/InHouseAdsSlot.h"
 #include "game/services/SaveManager.h"

@@ -2,13 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "game/services/GameServices.h"
-#include "game/services/SoundBehaviour.h"
+#include "game/services/SoundPlayer.h"
 
 SoundManager& SoundManager::Instance() {
     return GameServices::Current().sound.GetOrMake([] { return new SoundManager(); });
 }
 
-void SoundManager::Forget(const SoundBehaviour* sound) {
+void SoundManager::Forget(const SoundPlayer* sound) {
     if (_sound == sound) _sound = nullptr;
 }
 

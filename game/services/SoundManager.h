@@ -1,17 +1,18 @@
 #pragma once
 // The process-wide gateway to sound: forwards effect and music requests to the sound
-// behaviour of the running scene, and logs "Sound is null." when there is none.
+// behaviour of the running scene (as its SoundPlayer), and logs "Sound is null." when there
+// is none.
 
-class SoundBehaviour;
+class SoundPlayer;
 
 class SoundManager {
 public:
     static SoundManager& Instance();
 
     // Registration by the scene's sound behaviour.
-    void Sound(SoundBehaviour* sound) { _sound = sound; }
+    void Sound(SoundPlayer* sound) { _sound = sound; }
     // Called when that behaviour is destroyed: the manager then reports it as absent.
-    void Forget(const SoundBehaviour* sound);
+    void Forget(const SoundPlayer* sound);
 
     void PlaySe(int id, float delay);
     void PauseBgm(bool f);
@@ -22,5 +23,5 @@ private:
     SoundManager() = default;
     bool _IsSound();
 
-    SoundBehaviour* _sound = nullptr;
+    SoundPlayer* _sound = nullptr;
 };

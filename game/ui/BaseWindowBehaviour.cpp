@@ -1,7 +1,7 @@
 #include "game/ui/BaseWindowBehaviour.h"
 
 #include "engine/core/GameObject.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 
 void BaseWindowBehaviour::OnClickCloseButton() {

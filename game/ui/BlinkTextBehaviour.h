@@ -1,7 +1,7 @@
 #pragma once
 // The pulse of BlinkBehaviour on a text label's colour.
 
-#include "game/ui/BlinkBehaviour.h"
+#include "game/view/BlinkBehaviour.h"
 
 class BlinkTextBehaviour : public BlinkBehaviour {
 public:

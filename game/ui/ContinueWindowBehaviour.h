@@ -4,7 +4,7 @@
 
 #include "game/ui/BaseWindowBehaviour.h"
 
-class GameController;
+class GameState;
 class Text;
 
 class ContinueWindowBehaviour : public BaseWindowBehaviour {
@@ -30,5 +30,5 @@ private:
     void _OnClickAdButton();
     void _RewardVideoSuccess();
 
-    GameController* _gc = nullptr;
+    GameState* _gc = nullptr;
 };

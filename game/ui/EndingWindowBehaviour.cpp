@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/RecordText.h"

@@ -8,9 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/AbstractBehaviour.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
 #include "game/services/SaveManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/WindowTrace.h"
@@ -87,7 +87,7 @@ void HelpWindowBehaviour::OnClickNextButton() {
 
 void HelpWindowBehaviour::OnClickCloseButton() {
     if (_isAutoStart) {
-        if (GameController* gc = AbstractBehaviour::FindGameController(gameObject())) gc->ToPlayPhase();
+        if (GameState* gc = AbstractBehaviour::FindGameController(gameObject())) gc->ToPlayPhase();
     }
     BaseWindowBehaviour::OnClickCloseButton();
 }

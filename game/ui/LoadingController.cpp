@@ -9,7 +9,6 @@
 #include "engine/ui/FontRasterizer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/GameScenes.h"
 #include "game/services/AdManager.h"
 
 namespace {
@@ -44,7 +43,7 @@ void LoadingController::_FitToWidestText() {
 
 void LoadingController::Update() {
     if (_isFirstTime) {
-        SceneManager::Instance().LoadSceneAsync(GameScenes::MAIN_SCENE);
+        SceneManager::Instance().LoadSceneAsync(nextScene);
         AdManager::Instance().Setup();
     }
     const int t = static_cast<int>(std::floor(Time::Now() * 5.0)) % 4;

@@ -5,11 +5,15 @@
 
 #include "engine/core/Behaviour.h"
 
+#include <string>
+
 class Text;
 
 class LoadingController : public Behaviour {
 public:
     Text* nowLoadingText = nullptr;
+    // The scene loaded in the background from the first frame (set by the scene builder).
+    std::string nextScene;
 
     void Start() override;
     void Update() override;

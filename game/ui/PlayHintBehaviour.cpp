@@ -13,7 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 #include "game/play/InputManager.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/play/StepProbe.h"
@@ -69,7 +70,7 @@ PlayHintRules::Sense PlayHintBehaviour::_Sense() const {
     const InputManager& input = InputManager::Instance();
     PlayHintRules::Sense s;
     s.dt = Time::Delta();
-    s.inPlay = _gc->Phase() == GameController::PLAY;
+    s.inPlay = _gc->Phase() == phase::PLAY;
     s.alive = !player->IsDead();
     const int state = player->State();
     s.grounded = !player->IsJump() && (state == PlayerBehaviour::IDLE || state == PlayerBehaviour::RUN);

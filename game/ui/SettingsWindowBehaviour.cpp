@@ -8,7 +8,7 @@
 #include "engine/render/SpriteSheet.h"
 #include "engine/ui/UiImage.h"
 #include "game/services/SaveManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/ButtonInk.h"
 #include "game/ui/GameWindows.h"

@@ -9,10 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/Define.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
 #include "game/flow/Proc.h"
 #include "game/services/SaveManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 
 void TransitionPanelBehaviour::Start() {

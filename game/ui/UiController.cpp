@@ -9,10 +9,11 @@
 #include "engine/ui/FontRasterizer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 #include "game/play/InputManager.h"
 #include "game/services/SaveManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/ContinueWindowBehaviour.h"
@@ -52,8 +53,8 @@ void Shift(GameObject* o, Vec2 px) {
 void UiController::ChangedPhase() {
     _justChanged = true;
     const int phase = _gc->Phase();
-    SetActive(depthText, phase == GameController::PLAY || phase == GameController::CONTINUE || phase == GameController::CLEAR);
-    if (phase == GameController::STAGE_SELECT) {
+    SetActive(depthText, phase == phase::PLAY || phase == phase::CONTINUE || phase == phase::CLEAR);
+    if (phase == phase::STAGE_SELECT) {
         SetActive(helpButton, true);
         SetActive(settingsButton, true);
         SetActive(tapToStartText, true);
@@ -95,7 +96,7 @@ void UiController::Start() {
 }
 
 void UiController::Update() {
-    if (!_helpOpeningLaidOut && _gc && FontRasterizer::Get() && _gc->Phase() == GameController::ENTRY) _LayOutHelpOpening();
+    if (!_helpOpeningLaidOut && _gc && FontRasterizer::Get() && _gc->Phase() == phase::ENTRY) _LayOutHelpOpening();
     _changedThisFrame = _justChanged;
     _justChanged = false;
 }
@@ -108,7 +109,7 @@ bool UiController::_PrepareOne() {
     const int maxDepth = StageManager::Instance().GetMaxDepth(level);
     auto* score = On<Text>(scoreText);
     auto* counter = On<Text>(depthText);
-    if (phase == GameController::STAGE_SELECT) {
+    if (phase == phase::STAGE_SELECT) {
         // A level start shows the depth counter, hidden until then; the help may open, from
         // level 3 on its last page the first time.
         if (counter && counter->Prepare(counter->text)) return true;
@@ -116,12 +117,12 @@ bool UiController::_PrepareOne() {
         bool opening = false;
         return _PrepareHelpStep(opening);
     }
-    if (phase == GameController::PLAY || phase == GameController::CONTINUE) {
+    if (phase == phase::PLAY || phase == phase::CONTINUE) {
         if (depth >= maxDepth) return false;
         if (score && score->Prepare(ScoreTextBehaviour::_getDepthScoreText(depth + 1))) return true;
         return counter && counter->Prepare(RecordText::DepthText(depth + 1, maxDepth));
     }
-    if (phase == GameController::CLEAR && level < StageManager::Instance().GetMaxLevel()) {
+    if (phase == phase::CLEAR && level < StageManager::Instance().GetMaxLevel()) {
         // The next level's stage select: its score, record line and counter.
         if (score && score->Prepare("LEVEL:" + std::to_string(level + 1))) return true;
         auto* record = On<Text>(recordText);

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
 
 void BackgroundCameraBehaviour::Resize() {
     Camera* camera = gameObject().GetComponent<Camera>();

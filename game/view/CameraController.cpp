@@ -1,7 +1,7 @@
 #include "game/view/CameraController.h"
 
 #include "engine/core/GameObject.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
 #include "game/view/BackgroundCameraBehaviour.h"
 #include "game/view/MainCameraBehaviour.h"
 

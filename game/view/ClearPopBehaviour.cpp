@@ -3,7 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 
 void ClearPopBehaviour::Start() {
     AbstractBehaviour::Start();
@@ -23,7 +24,7 @@ void ClearPopBehaviour::_Show(bool on) {
 }
 
 void ClearPopBehaviour::Update() {
-    const bool inClear = _gc && _gc->Phase() == GameController::CLEAR && _Wanted();
+    const bool inClear = _gc && _gc->Phase() == phase::CLEAR && _Wanted();
     if (inClear && !_inClear) _clearTime = 0.0f;
     _inClear = inClear;
     if (!inClear) {

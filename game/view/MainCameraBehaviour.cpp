@@ -8,16 +8,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/flow/Define.h"
-#include "game/flow/GameController.h"
-#include "game/play/ViewController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 
 Camera* MainCameraBehaviour::_Camera() const { return gameObject().GetComponent<Camera>(); }
 
 void MainCameraBehaviour::Start() {
     AbstractBehaviour::Start();
-    if (_gc && _gc->viewController) {
-        if (auto* view = _gc->viewController->GetComponent<ViewController>()) _player = view->player;
-    }
+    if (_gc) _player = _gc->PlayerObject();
     Restart();
 }
 
@@ -26,7 +24,7 @@ Vec2 MainCameraBehaviour::_DrawnPlayerPos() {
 }
 
 void MainCameraBehaviour::Restart() {
-    if (!_gc || _gc->Phase() == GameController::CLEAR) return;
+    if (!_gc || _gc->Phase() == phase::CLEAR) return;
     const Vec2 p = _gc->GetCurrentStartPos();
     _currentPosX = p.x;
     _targetPosX = p.x;
@@ -40,7 +38,7 @@ void MainCameraBehaviour::Update() {
         _currentPosX = std::fabs(_targetPosX - x) < 0.01f ? _targetPosX : x;
     }
     const float y = _DrawnPlayerPos().y + OFFSET_POS_Y;
-    _currentPosY = _gc->Phase() == GameController::CONTINUE ? y : std::min(_currentPosY, y);
+    _currentPosY = _gc->Phase() == phase::CONTINUE ? y : std::min(_currentPosY, y);
     transform().position({_currentPosX, _currentPosY, Define::Z_ORDER_MAIN_CAMERA});
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/flow/GameController.h"
-#include "game/services/SeList.h"
+#include "game/flow/GameState.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/view/ClearBannerBehaviour.h"
 

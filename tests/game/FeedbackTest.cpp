@@ -23,7 +23,7 @@
 #include "game/play/PlayerBehaviour.h"
 #include "game/view/CameraShakeBehaviour.h"
 #include "game/view/ClearBannerBehaviour.h"
-#include "game/view/DeathFeedbackBehaviour.h"
+#include "game/play/DeathFeedbackBehaviour.h"
 #include "game/view/MainCameraBehaviour.h"
 #include "tests/support/TestGame.h"
 

@@ -7,7 +7,7 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/WebLink.h"
-#include "game/services/InHouseAdsModel.h"
+#include "game/ui/InHouseAdsModel.h"
 #include "tests/support/TestGame.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/AdManager.h"
-#include "game/ui/BlinkBehaviour.h"
+#include "game/view/BlinkBehaviour.h"
 #include "game/ui/LoadingController.h"
 #include "sdk/ads/MobileAds.h"
 #include "tests/support/TestGame.h"

@@ -29,7 +29,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/flow/GameController.h"
 #include "game/services/GameServices.h"
-#include "game/services/InHouseAdsModel.h"
+#include "game/ui/InHouseAdsModel.h"
 #include "game/services/SaveManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/UiController.h"

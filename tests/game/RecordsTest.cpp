@@ -27,7 +27,7 @@
 #include "game/services/GameServices.h"
 #include "game/services/LevelRecord.h"
 #include "game/services/SaveManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/ui/RecordText.h"
 #include "game/view/RecordFlourishBehaviour.h"
 #include "tests/support/TestGame.h"

@@ -20,7 +20,7 @@
 #include "game/flow/GameController.h"
 #include "game/play/EffectTapBehaviour.h"
 #include "game/play/PlayerBehaviour.h"
-#include "game/services/BgmList.h"
+#include "game/view/BgmList.h"
 #include "game/services/SaveManager.h"
 #include "game/ui/SettingsWindowBehaviour.h"
 #include "game/ui/TransitionPanelBehaviour.h"

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "game/services/SeList.h"
-#include "game/services/SoundBehaviour.h"
+#include "game/view/SeList.h"
+#include "game/view/SoundBehaviour.h"
 #include "game/services/SoundManager.h"
 #include "tests/support/TestGame.h"
 

@@ -20,7 +20,7 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/flow/GameController.h"
-#include "game/services/InHouseAdsModel.h"
+#include "game/ui/InHouseAdsModel.h"
 #include "game/services/SaveManager.h"
 #include "tests/support/TestGame.h"
 

@@ -24,7 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "game/services/GameServices.h"
-#include "game/services/InHouseAdsModel.h"
+#include "game/ui/InHouseAdsModel.h"
 #include "game/services/SaveManager.h"
 #include "game/services/LevelRecord.h"
 #include "game/stage/StageManager.h"

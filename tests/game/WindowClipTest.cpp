@@ -23,7 +23,7 @@
 #include "engine/ui/FontRasterizer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/EffectTapBehaviour.h"
-#include "game/services/InHouseAdsModel.h"
+#include "game/ui/InHouseAdsModel.h"
 #include "tests/support/TestGame.h"
 
 namespace {

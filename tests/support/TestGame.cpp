@@ -17,7 +17,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
-#include "game/flow/AbstractBehaviour.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputManager.h"
 #include "game/scenes/GameScenes.h"
@@ -137,7 +136,7 @@ void TestGame::WaitForPanel() {
 
 GameController& TestGame::gc() const {
     Scene* scene = SceneManager::Instance().ActiveScene();
-    return *AbstractBehaviour::FindGameController(*scene->roots().front());
+    return *GameController::Find(*scene->roots().front());
 }
 
 GameObject& SceneObject(const std::string& path) {

@@ -7,8 +7,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/Resources.h"
-#include "game/services/BgmList.h"
-#include "game/services/SeList.h"
+#include "game/view/BgmList.h"
+#include "game/view/SeList.h"
 #include "tools/audio/ClipMeter.h"
 #include "tools/audio/PeakMeter.h"
 

@@ -1,8 +1,8 @@
-#include "game/services/InHouseAdsController.h"
+#include "game/ui/InHouseAdsController.h"
 
 #include "engine/core/GameObject.h"
 #include "game/services/AdManager.h"
-#include "game/services/InHouseAdsModel.h"
+#include "game/ui/InHouseAdsModel.h"
 
 void InHouseAdsController::Awake() {
     AdManager::Instance().InHouseAdsModel(_InHouseAdsModel);

@@ -1,4 +1,4 @@
-#include "game/services/InHouseAdsModel.h"
+#include "game/ui/InHouseAdsModel.h"
 
 #include <cstdio>
 

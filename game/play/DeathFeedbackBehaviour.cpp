@@ -1,4 +1,4 @@
-#include "game/view/DeathFeedbackBehaviour.h"
+#include "game/play/DeathFeedbackBehaviour.h"
 
 #include <algorithm>
 

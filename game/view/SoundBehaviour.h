@@ -4,11 +4,12 @@
 // or after a delay of game time.
 
 #include "engine/core/Behaviour.h"
+#include "game/services/SoundPlayer.h"
 
 class BgmList;
 class SeList;
 
-class SoundBehaviour : public Behaviour {
+class SoundBehaviour : public Behaviour, public SoundPlayer {
 public:
     BgmList* bgm = nullptr;
     SeList* se = nullptr;
@@ -23,8 +24,8 @@ public:
     void OnDestroy() override;
 
     // delay 0: now; delay > 0: after that many seconds of game time; delay < 0: nothing.
-    void PlaySe(int id, float delay);
-    void PauseBgm(bool f);
+    void PlaySe(int id, float delay) override;
+    void PauseBgm(bool f) override;
     // The player's music setting, applied at once (BgmList::MusicOn).
-    void MusicOn(bool on);
+    void MusicOn(bool on) override;
 };

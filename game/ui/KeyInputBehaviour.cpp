@@ -1,13 +1,14 @@
-#include "game/play/KeyInputBehaviour.h"
+#include "game/ui/KeyInputBehaviour.h"
 
 #include <initializer_list>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Keys.h"
 #include "engine/ui/Button.h"
-#include "game/flow/GameController.h"
+#include "game/flow/GameState.h"
+#include "game/flow/Phase.h"
 #include "game/play/InputManager.h"
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GameWindows.h"
 #include "game/ui/UiController.h"
@@ -74,8 +75,8 @@ void KeyInputBehaviour::Update() {
         return;
     }
     switch (_gc->Phase()) {
-        case GameController::PLAY: _UpdatePlay(); break;
-        case GameController::STAGE_SELECT: _UpdateStageSelect(); break;
+        case phase::PLAY: _UpdatePlay(); break;
+        case phase::STAGE_SELECT: _UpdateStageSelect(); break;
         default: break;
     }
 }

@@ -1,4 +1,4 @@
-#include "game/services/BgmList.h"
+#include "game/view/BgmList.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Trace.h"

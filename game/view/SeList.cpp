@@ -1,4 +1,4 @@
-#include "game/services/SeList.h"
+#include "game/view/SeList.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/ui/BlinkBehaviour.h"
+#include "game/view/BlinkBehaviour.h"
 
 #include <cmath>
 

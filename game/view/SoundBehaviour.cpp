@@ -1,10 +1,10 @@
-#include "game/services/SoundBehaviour.h"
+#include "game/view/SoundBehaviour.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/flow/Proc.h"
-#include "game/services/BgmList.h"
-#include "game/services/SeList.h"
+#include "game/view/BgmList.h"
+#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 
 void SoundBehaviour::Awake() { SoundManager::Instance().Sound(this); }

@@ -1,0 +1,3 @@
+#include "game/flow/GameController.h"
+#include "game/ui/Window.h"
+#include "game/play/Leaf.h"

@@ -1,0 +1,2 @@
+// The controller above the leaves may include its door below them.
+#include "game/flow/GameState.h"

@@ -1,0 +1,2 @@
+#include "game/flow/GameController.h"
+#include "game/ui/Window.h"
