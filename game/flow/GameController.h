@@ -7,6 +7,7 @@
 // Properties follow one pattern: `X()` reads, `X(value)` writes.
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractController.h"
 #include "game/flow/PauseReasons.h"
 #include "game/flow/Phase.h"
@@ -30,14 +31,10 @@ public:
     // "ENTRY" ... "CLEAR"; "?" for any other value.
     static const char* PhaseName(int phase);
 
-    // Scene references to the objects that carry the three sub-controllers.
-    GameObject* cameraController = nullptr;
-    GameObject* viewController = nullptr;
-    GameObject* uiController = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"cameraController", cameraController}, {"viewController", viewController}, {"uiController", uiController}};
-    }
+    // Scene references: the three sub-controllers, each on an object of its own.
+    Wire<CameraController> cameraController{this, "cameraController"};
+    Wire<ViewController> viewController{this, "viewController"};
+    Wire<UiController> uiController{this, "uiController"};
 
     int Phase() const { return _phase; }
     // Requests a phase; applied at the start of the next per-frame step (the last write wins).
@@ -124,11 +121,6 @@ private:
     void _UnlockLevelAfter(int clearedLevel);
     template <class Fn>
     void _NotifyAll(Fn notify);
-    void _ResolveSubControllers();
-
-    CameraController* _camera = nullptr;
-    UiController* _ui = nullptr;
-    ViewController* _view = nullptr;
 
     int _phase = ENTRY;
     int _nextPhase = ENTRY;

@@ -4,18 +4,15 @@
 // or after a delay of game time.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 
 class BgmList;
 class SeList;
 
 class SoundBehaviour : public Behaviour {
 public:
-    BgmList* bgm = nullptr;
-    SeList* se = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"bgm", bgm}, {"se", se}};
-    }
+    Wire<BgmList> bgm{this, "bgm"};
+    Wire<SeList> se{this, "se"};
 
     void Awake() override;
     void Start() override;

@@ -4,12 +4,13 @@
 // longest form, so that the text stands centred while its dots come and go.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 
 class Text;
 
 class LoadingController : public Behaviour {
 public:
-    Text* nowLoadingText = nullptr;
+    Wire<Text> nowLoadingText{this, "nowLoadingText"};
 
     void Start() override;
     void Update() override;

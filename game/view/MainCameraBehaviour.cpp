@@ -9,20 +9,16 @@
 #include "engine/render/Camera.h"
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
-#include "game/play/ViewController.h"
 
 Camera* MainCameraBehaviour::_Camera() const { return gameObject().GetComponent<Camera>(); }
 
 void MainCameraBehaviour::Start() {
     AbstractBehaviour::Start();
-    if (_gc && _gc->viewController) {
-        if (auto* view = _gc->viewController->GetComponent<ViewController>()) _player = view->player;
-    }
     Restart();
 }
 
-Vec2 MainCameraBehaviour::_DrawnPlayerPos() {
-    return _player ? _player->transform().drawnPosition().xy() : _gc->GetPlayerPos();
+Vec2 MainCameraBehaviour::_DrawnPlayerPos() const {
+    return player->transform().drawnPosition().xy();
 }
 
 void MainCameraBehaviour::Restart() {
