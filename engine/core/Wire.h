@@ -29,8 +29,7 @@ public:
     std::string Fault() const { return fault_(*this); }
 
 protected:
-    // The check of a wire's value; a plain function, made only where the wire is constructed
-    // (where the components it names are complete).
+    // The check of a wire's value, a function of its class (Wire<T, Has...>::FaultIn).
     using FaultOf = std::string (*)(const WireBase&);
     WireBase(Behaviour* owner, const char* name, WireNeed need, FaultOf fault);
     ~WireBase() = default;
