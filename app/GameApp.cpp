@@ -148,7 +148,7 @@ bool WindowOrWipeShown() {
     GameObject* object = scene ? scene->Find("UiController") : nullptr;
     UiController* ui = object ? object->GetComponent<UiController>() : nullptr;
     if (!ui) return false;
-    for (GameObject* window : {ui->helpWindow, ui->continueWindow, ui->messageWindow, ui->endingWindow, ui->settingsWindow}) {
+    for (GameObject* window : {ui->helpWindow.get(), ui->continueWindow.get(), ui->messageWindow.get(), ui->endingWindow.get(), ui->settingsWindow.get()}) {
         if (window && window->activeSelf()) return true;
     }
     return !ui->IsTransitionPanelIdel();

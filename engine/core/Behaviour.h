@@ -13,12 +13,7 @@
 
 class Collider2D;
 class Scene;
-
-// A reference that a scene builder must set on a behaviour: the field's name and its value.
-struct RequiredRef {
-    const char* name;
-    const void* pointer;
-};
+class WireBase;
 
 class Behaviour : public Component {
 public:
@@ -29,9 +24,9 @@ public:
     void enabled(bool on);
     bool isActiveAndEnabled() const;
 
-    // The references the scene builder must set before the scene runs; ValidateWiring
-    // (engine/core/Wiring.h) reports each one left unset. None by default.
-    virtual std::vector<RequiredRef> RequiredRefs() const { return {}; }
+    // The references to its scene that the builder sets (its Wire members, engine/core/Wire.h),
+    // in declaration order; ValidateWiring (engine/core/Wiring.h) reports each one left unset.
+    const std::vector<const WireBase*>& wires() const { return wires_; }
 
     // Calls are sorted by execution order (smaller first), then by creation order.
     virtual int ExecutionOrder() const { return 0; }
@@ -65,6 +60,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class WireBase;
     void HierarchyActiveChanged(bool active) override;
     void AttachedToScene() override;
     void DetachFromScene() override;
@@ -73,6 +69,7 @@ private:
     Scene* scene() const;
 
     std::uint64_t creationIndex_;
+    std::vector<const WireBase*> wires_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -44,7 +44,6 @@ void GameController::Awake() {
 
 void GameController::Start() {
     _isWait = false;
-    _ResolveSubControllers();
     _ChangeScreenSize();
     _ChangeLevel(_SavedLevelInRange());
     _ChangePhase(ENTRY);
@@ -73,18 +72,10 @@ void GameController::_UnlockLevelAfter(int clearedLevel) {
     if (save.UnlockedLevel() < next) save.UnlockedLevel(next);
 }
 
-void GameController::_ResolveSubControllers() {
-    _camera = cameraController ? cameraController->GetComponent<CameraController>() : nullptr;
-    _ui = uiController ? uiController->GetComponent<UiController>() : nullptr;
-    _view = viewController ? viewController->GetComponent<ViewController>() : nullptr;
-}
-
 template <class Fn>
 void GameController::_NotifyAll(Fn notify) {
-    AbstractSubController* const order[] = {_camera, _ui, _view};
-    for (AbstractSubController* sub : order) {
-        if (sub) notify(*sub);
-    }
+    AbstractSubController* const order[] = {cameraController, uiController, viewController};
+    for (AbstractSubController* sub : order) notify(*sub);
 }
 
 void GameController::Update() {
@@ -125,7 +116,7 @@ void GameController::_UpdateCheckTurned() {
     if (turned == IsTurned()) return;
     if (Trace::Enabled()) Trace::Emit("turned", {{"on", turned}});
     _PauseFor(PauseReasons::TURNED, turned);
-    if (_ui) _ui->ShowTurnScreen(turned);
+    uiController->ShowTurnScreen(turned);
 }
 
 void GameController::_ChangePhase(int nextPhase) {
@@ -147,7 +138,7 @@ void GameController::_ChangePhase(int nextPhase) {
             if (_phase == STAGE_SELECT) _tally.StartPlay(Time::Now());  // not after a continue
             break;
         case CONTINUE:
-            if (_ui) _ui->ShowContinueWindow();
+            uiController->ShowContinueWindow();
             break;
         case CLEAR:
             // Kept at once, not at the next ENTRY: a player who quits during the celebration
@@ -170,7 +161,7 @@ void GameController::_ChangePhase(int nextPhase) {
     if (_phase == STAGE_SELECT && _showEnding) {
         // Back from the last level's clear, its wipe and any interstitial: the ending.
         _showEnding = false;
-        if (_ui) _ui->ShowEndingWindow();
+        uiController->ShowEndingWindow();
     }
 }
 
@@ -234,8 +225,8 @@ void GameController::AddLevel(int add) {
 }
 
 void GameController::_UpdateEntry() {
-    if (!_ui || !_ui->IsTransitionPanelIdel()) return;
-    _ui->TransitionPanelHide();
+    if (!uiController->IsTransitionPanelIdel()) return;
+    uiController->TransitionPanelHide();
     _nextPhase = STAGE_SELECT;
 }
 
@@ -252,16 +243,16 @@ void GameController::_UpdateStageSelect() {
     if (!input.IsKeyEvent(InputManager::KEY_MASK_SCREEN)) return;
     const SaveManager& save = SaveManager::Instance();
     if (!save.IsShowedHelp()) {
-        if (_ui) _ui->OnClickHelpButton(true, -1);
+        uiController->OnClickHelpButton(true, -1);
     } else if (Level() < 3 || save.IsShowedHelp2()) {
         ToPlayPhase();
-    } else if (_ui) {
-        _ui->OnClickHelpButton(true, 4);
+    } else {
+        uiController->OnClickHelpButton(true, 4);
     }
 }
 
 void GameController::_UpdatePlay() {
-    if (!_view || !_view->IsPlayerDead()) return;
+    if (!viewController->IsPlayerDead()) return;
     _tally.Death();
     _FlushTally();
     if (_continueCount < _continueMaxCount) {
@@ -277,9 +268,9 @@ void GameController::ToEntryPhase(float delay, bool isClear) {
     _isClear = isClear;
     if (!isClear) _FlushTally();  // a game over
     StartRoutine(Proc::DELAY_METHID(delay, [this] {
-        if (_ui) _ui->TransitionPanelShow();
+        uiController->TransitionPanelShow();
     }));
-    const float t = _ui ? _ui->GetTransitionPanelEffectTime() : 0.0f;
+    const float t = uiController->GetTransitionPanelEffectTime();
     StartRoutine(Proc::DELAY_METHID((t + 0.5f) + delay, [this] { _nextPhase = ENTRY; }));
     _isWait = true;
 }
@@ -299,16 +290,11 @@ void GameController::_PauseFor(PauseReasons::Reason reason, bool on) {
 }
 
 void GameController::PrepareNextDepth() {
-    if (_camera) _camera->PrepareNextDepth();
+    cameraController->PrepareNextDepth();
 }
 
 void GameController::GoToNextDepth() { _ChangeDepth(_depth + 1); }
 
 Vec2 GameController::GetCurrentStartPos() const { return StageManager::Instance().GetStartPos(Level(), _depth); }
 
-Vec2 GameController::GetPlayerPos() const { return _view ? _view->GetPlayerPos() : Vec2{}; }
-
-GameObject* GameController::PlayerObject() const {
-    const ViewController* view = viewController ? viewController->GetComponent<ViewController>() : nullptr;
-    return view ? view->player : nullptr;
-}
+Vec2 GameController::GetPlayerPos() const { return viewController->GetPlayerPos(); }

@@ -7,6 +7,7 @@
 // Properties follow one pattern: `X()` reads, `X(value)` writes.
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractController.h"
 #include "game/flow/GameState.h"
 #include "game/flow/PauseReasons.h"
@@ -34,14 +35,10 @@ public:
     // and tests; the scene's behaviours see it as GameState).
     static GameController* Find(const GameObject& anyObject);
 
-    // Scene references to the objects that carry the three sub-controllers.
-    GameObject* cameraController = nullptr;
-    GameObject* viewController = nullptr;
-    GameObject* uiController = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"cameraController", cameraController}, {"viewController", viewController}, {"uiController", uiController}};
-    }
+    // Scene references: the three sub-controllers, each on an object of its own.
+    Wire<CameraController> cameraController{this, "cameraController"};
+    Wire<ViewController> viewController{this, "viewController"};
+    Wire<UiController> uiController{this, "uiController"};
 
     int Phase() const override { return _phase; }
     // Requests a phase; applied at the start of the next per-frame step (the last write wins).
@@ -91,7 +88,6 @@ public:
     Vec2 GetPlayerPos() const override;
     // The view sub-controller's character (read from the scene reference, so that it is
     // there before this controller starts).
-    GameObject* PlayerObject() const override;
 
     // Starts after every other behaviour of the scene.
     int ExecutionOrder() const override { return 1000; }
@@ -131,11 +127,6 @@ private:
     void _UnlockLevelAfter(int clearedLevel);
     template <class Fn>
     void _NotifyAll(Fn notify);
-    void _ResolveSubControllers();
-
-    CameraController* _camera = nullptr;
-    UiController* _ui = nullptr;
-    ViewController* _view = nullptr;
 
     int _phase = ENTRY;
     int _nextPhase = ENTRY;

@@ -9,8 +9,6 @@
 
 #include "engine/core/Math.h"
 
-class GameObject;
-
 class GameState {
 public:
     virtual ~GameState() = default;
@@ -54,7 +52,4 @@ public:
     virtual Vec2 GetCurrentStartPos() const = 0;
     // The character's world position (its stepped place).
     virtual Vec2 GetPlayerPos() const = 0;
-    // The character's object, for what follows where it is drawn; nullptr when the scene
-    // has none.
-    virtual GameObject* PlayerObject() const = 0;
 };

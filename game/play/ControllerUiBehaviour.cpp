@@ -5,8 +5,7 @@
 #include "engine/ui/RectTransform.h"
 
 void ControllerUiBehaviour::SetTopSpPos(float px) {
-    auto* rect = topSp ? topSp->GetComponent<RectTransform>() : nullptr;
-    if (rect) rect->anchoredPosition({px * 80.0f, rect->anchoredPosition().y});
+    topSp->anchoredPosition({px * 80.0f, topSp->anchoredPosition().y});
 }
 
 void ControllerUiBehaviour::SetHeld(bool held) {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 
 class Graphic;
+class RectTransform;
 
 class ControllerUiBehaviour : public Behaviour {
 public:
-    GameObject* topSp = nullptr;  // the knob
+    Wire<RectTransform> topSp{this, "topSp"};  // the knob
 
     // The share of its built opacity that the stick keeps while no finger is down.
     static constexpr float _REST_ALPHA = 0.3f;

@@ -17,17 +17,16 @@ float DeathFeedbackBehaviour::FlashAlphaAt(float elapsed) {
 }
 
 void DeathFeedbackBehaviour::Start() {
-    _wasDead = player && player->IsDead();
-    if (flash) flash->enabled = false;
+    _wasDead = player->IsDead();
+    flash->enabled = false;
 }
 
 void DeathFeedbackBehaviour::Update() {
-    if (!player) return;
     const bool dead = player->IsDead();
     if (dead && !_wasDead) _OnDeath();
-    if (!dead && _wasDead && sparks) sparks->Stop();
+    if (!dead && _wasDead) sparks->Stop();
     _wasDead = dead;
-    if (!_flashing || !flash) return;
+    if (!_flashing) return;
     _flashTime += Time::Delta();
     const float alpha = FlashAlphaAt(_flashTime);
     flash->color = flash->color.WithAlpha(alpha);
@@ -39,18 +38,16 @@ void DeathFeedbackBehaviour::Update() {
 
 void DeathFeedbackBehaviour::_OnDeath() {
     ++_deaths;
-    if (flash && !SaveManager::Instance().IsMotionReduced()) {
+    if (!SaveManager::Instance().IsMotionReduced()) {
         _flashing = true;
         _flashTime = 0.0f;
         flash->enabled = true;
         flash->color = flash->color.WithAlpha(FlashAlphaAt(0.0f));
     }
-    if (shake) shake->Shake();
-    if (sparks) {
-        const Vec3 at = player->transform().position();
-        sparks->transform().position({at.x, at.y + 0.2f, Define::Z_ORDER_MAIN_EFFECTS});
-        sparks->Stop();
-        sparks->Clear();
-        sparks->Play();
-    }
+    shake->Shake();
+    const Vec3 at = player->transform().position();
+    sparks->transform().position({at.x, at.y + 0.2f, Define::Z_ORDER_MAIN_EFFECTS});
+    sparks->Stop();
+    sparks->Clear();
+    sparks->Play();
 }

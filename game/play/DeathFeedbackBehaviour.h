@@ -5,6 +5,7 @@
 // setting) only the sparks. It only watches the character.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 
 class CameraShakeBehaviour;
 class ParticleSystem;
@@ -16,10 +17,10 @@ public:
     static constexpr float _FLASH_SECONDS = 0.15f;
     static constexpr float _FLASH_ALPHA = 0.6f;  // opacity at the start, fading to 0
 
-    PlayerBehaviour* player = nullptr;
-    SpriteRenderer* flash = nullptr;     // a plain rectangle over the view (child of the camera)
-    ParticleSystem* sparks = nullptr;    // on an object of its own, moved to the death
-    CameraShakeBehaviour* shake = nullptr;
+    Wire<PlayerBehaviour> player{this, "player"};
+    Wire<SpriteRenderer> flash{this, "flash"};     // a plain rectangle over the view (child of the camera)
+    Wire<ParticleSystem> sparks{this, "sparks"};   // on an object of its own, moved to the death
+    Wire<CameraShakeBehaviour> shake{this, "shake"};
 
     void Start() override;
     void Update() override;

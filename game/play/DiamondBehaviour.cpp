@@ -17,7 +17,6 @@ namespace {
 
 float QuadEaseInOut(float k) { return k < 0.5f ? 2.0f * k * k : 1.0f - (-2.0f * k + 2.0f) * (-2.0f * k + 2.0f) * 0.5f; }
 
-AbstractEffectBehaviour* Effect(GameObject* o) { return o ? o->GetComponent<AbstractEffectBehaviour>() : nullptr; }
 
 }  // namespace
 
@@ -57,14 +56,11 @@ void DiamondBehaviour::_UpdateEntry() {
 }
 
 void DiamondBehaviour::_OnClear() {
-    for (GameObject* e : {effect01, effect02}) {
-        if (!e) continue;
-        e->SetActive(true);
-        if (AbstractEffectBehaviour* b = Effect(e)) b->Show();
+    for (const Burst* e : {&effect01, &effect02}) {
+        (*e)->SetActive(true);
+        e->Get<AbstractEffectBehaviour>().Show();
     }
-    if (particle01) {
-        if (auto* p = particle01->GetComponent<ParticleSystem>()) p->Play();
-    }
+    particle01->Play();
     SoundManager::Instance().PlaySe(SeList::ID_015, 0.0f);
     SoundManager::Instance().PlaySe(SeList::ID_016, 1.0f);
     if (!AdManager::Instance().CheckInterstitialAd()) {
@@ -77,12 +73,8 @@ void DiamondBehaviour::_OnClear() {
 }
 
 void DiamondBehaviour::_Restart() {
-    for (GameObject* e : {effect01, effect02}) {
-        if (AbstractEffectBehaviour* b = Effect(e)) b->Hide();
-    }
-    if (particle01) {
-        if (auto* p = particle01->GetComponent<ParticleSystem>()) p->Stop();
-    }
+    for (const Burst* e : {&effect01, &effect02}) e->Get<AbstractEffectBehaviour>().Hide();
+    particle01->Stop();
     transform().position(_startPos);
     _isFloating = false;
     _isRestarted = true;

@@ -4,13 +4,19 @@
 // through an interstitial when one is due. It is back in place on the next entry.
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractBehaviour.h"
+#include "game/view/AbstractEffectBehaviour.h"
+
+class ParticleSystem;
 
 class DiamondBehaviour : public AbstractBehaviour {
 public:
-    GameObject* effect01 = nullptr;
-    GameObject* effect02 = nullptr;
-    GameObject* particle01 = nullptr;
+    // The two clear bursts (objects with an effect behaviour) and the glitter's particle system.
+    using Burst = Wire<GameObject, AbstractEffectBehaviour>;
+    Burst effect01{this, "effect01"};
+    Burst effect02{this, "effect02"};
+    Wire<ParticleSystem> particle01{this, "particle01"};
 
     void Start() override;
     void Update() override;

@@ -13,7 +13,6 @@
 #include "game/services/SoundManager.h"
 
 namespace {
-ParticleSystem* Particles(GameObject* o) { return o ? o->GetComponent<ParticleSystem>() : nullptr; }
 }  // namespace
 
 void EffectCrackerBehaviour::Start() {
@@ -60,16 +59,12 @@ void EffectCrackerBehaviour::_SetPos() {
 }
 
 void EffectCrackerBehaviour::_Play() {
-    for (GameObject* o : {p01, p02, p03}) {
-        if (ParticleSystem* p = Particles(o)) p->Play();
-    }
+    for (ParticleSystem* p : {p01.get(), p02.get(), p03.get()}) p->Play();
     SoundManager::Instance().PlaySe(SeList::ID_020, 0.0f);
 }
 
 void EffectCrackerBehaviour::_Restart() {
-    for (GameObject* o : {p01, p02, p03}) {
-        if (ParticleSystem* p = Particles(o)) p->Stop();
-    }
+    for (ParticleSystem* p : {p01.get(), p02.get(), p03.get()}) p->Stop();
     _isPlayed = false;
     _isRestarted = true;
 }

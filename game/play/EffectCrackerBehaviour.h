@@ -3,7 +3,10 @@
 // (6 units beside it at its feet, inside the view) and fires its three particle systems 0.6
 // to 1.0 s later.
 
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractBehaviour.h"
+
+class ParticleSystem;
 
 class EffectCrackerBehaviour : public AbstractBehaviour {
 public:
@@ -13,9 +16,10 @@ public:
     static constexpr float _OFFSET_Y = 0.5f;            // about its feet
     static constexpr float _MAX_FROM_CENTRE_X = 7.0f;   // from the column the camera centres on
 
-    GameObject* p01 = nullptr;
-    GameObject* p02 = nullptr;
-    GameObject* p03 = nullptr;
+    // The particle systems of its three emitters.
+    Wire<ParticleSystem> p01{this, "p01"};
+    Wire<ParticleSystem> p02{this, "p02"};
+    Wire<ParticleSystem> p03{this, "p03"};
     int type = LEFT;
 
     void Start() override;

@@ -6,19 +6,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/services/SaveManager.h"
 
 void EffectTapBehaviour::FrameRect(Vec2 canvasSize) {
-    auto* rect = e04 ? e04->GetComponent<RectTransform>() : nullptr;
-    auto* image = e04 ? e04->GetComponent<UiImage>() : nullptr;
-    if (!rect || !image || canvasSize.x <= 0.0f || canvasSize.y <= 0.0f) return;
+    if (canvasSize.x <= 0.0f || canvasSize.y <= 0.0f) return;
     const Vec2 size{canvasSize.x + 2.0f * _FRAME_MARGIN, canvasSize.y + 2.0f * _FRAME_MARGIN};
-    rect->sizeDelta(size);
+    e04.Get<RectTransform>().sizeDelta(size);
     // The ring as a 9-slice: its round corners and straight edges around the rectangle.
-    image->slice = UiSlice::Uniform(3, 3.0f);
+    e04.Get<UiImage>().slice = UiSlice::Uniform(3, 3.0f);
     _framed = true;
     _endSize = {(size.x + 2.0f * _FRAME_MARGIN) / size.x, (size.y + 2.0f * _FRAME_MARGIN) / size.y, 1.0f};
 }
@@ -28,14 +25,14 @@ void EffectTapBehaviour::Start() {
     _startSize = {1, 1, 1};
     if (!_framed) _endSize = {2, 2, 1};
     if (SaveManager::Instance().IsMotionReduced()) _endSize = _startSize;  // it only fades
-    if (auto* g = e04 ? e04->GetComponent<Graphic>() : nullptr) _startAlpha = g->color.a;
+    _startAlpha = e04.Get<UiImage>().color.a;
 }
 
 void EffectTapBehaviour::Update() {
     _t += Time::Delta();
     const float p = std::min(_t / _lifeTime, 1.0f);
     const float k = std::clamp(std::sin(p * 3.14159265f * 0.5f), 0.0f, 1.0f);
-    if (e04) e04->transform().localScale(_startSize + (_endSize - _startSize) * k);
-    if (auto* g = e04 ? e04->GetComponent<Graphic>() : nullptr) g->color.a = _startAlpha * (1.0f - p);
+    e04->transform().localScale(_startSize + (_endSize - _startSize) * k);
+    e04.Get<UiImage>().color.a = _startAlpha * (1.0f - p);
     if (_t > _lifeTime) gameObject().scene()->Destroy(gameObject());
 }

@@ -6,10 +6,13 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 
 class EffectTapBehaviour : public Behaviour {
 public:
-    GameObject* e04 = nullptr;  // the part that is scaled
+    Wire<GameObject, RectTransform, UiImage> e04{this, "e04"};  // the part that is scaled and fades
     static constexpr float _lifeTime = 0.15f;
     // A framing ring lies this far outside the button and grows by as much again, canvas units.
     static constexpr float _FRAME_MARGIN = 6.0f;

@@ -60,12 +60,12 @@ void InputBehaviour::_UpdatePlay() {
     if (Input::GetPointerDown()) {
         Scene* scene = gameObject().scene();
         auto* physics = scene ? scene->FindSystem<PhysicsWorld2D>() : nullptr;
-        if (mainCamera && physics) {
+        if (physics) {
             const Ray ray = mainCamera->ScreenPointToRay(pointer);
             const Collider2D* hit = physics->OverlapPoint(ray.origin.xy());
             hitPlayer = hit && hit->gameObject().tag() == Define::TAG_PLAYER;
         }
-        if (mainCamera && !hitPlayer && scene) {
+        if (!hitPlayer && scene) {
             if (const GameObject* player = scene->FindWithTag(Define::TAG_PLAYER)) {
                 const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
                 hitPlayer = IsOnJumpTarget(*mainCamera, player->transform().drawnPosition(), pointer, screen);

@@ -6,6 +6,7 @@
 // phone; Canvas::ScaleFor turns them into pixels), never less than 48 px.
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractBehaviour.h"
 #include "game/play/InputManager.h"
 
@@ -14,11 +15,7 @@ class Camera;
 class InputBehaviour : public AbstractBehaviour {
 public:
     // The main camera, through which a press is tested against the character (scene data).
-    Camera* mainCamera = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"mainCamera", mainCamera}};
-    }
+    Wire<Camera> mainCamera{this, "mainCamera"};
 
     // The side of the jump target's square in canvas units, and the height of the character's
     // drawn centre above its feet (its 12-texel sprite at 8 texels per unit).

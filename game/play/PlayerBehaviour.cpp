@@ -25,8 +25,6 @@ constexpr float kPi = 3.14159265358979323846f;
 float SineEaseIn(float k) { return std::clamp(1.0f - std::cos(k * kPi * 0.5f), 0.0f, 1.0f); }
 float SineEaseInOut(float k) { return std::clamp(-(std::cos(kPi * k) - 1.0f) * 0.5f, 0.0f, 1.0f); }
 
-EffectContinueBehaviour* ContinueEffect(GameObject* o) { return o ? o->GetComponent<EffectContinueBehaviour>() : nullptr; }
-
 }  // namespace
 
 void PlayerBehaviour::Start() {
@@ -124,7 +122,7 @@ void PlayerBehaviour::StartContinue() {
     _continueTargetPos = {_gc->GetCurrentStartPos().x, here.y + 20.0f};
     _continueStartPos = here;
     _continueStartTime = static_cast<float>(Time::Now());
-    if (EffectContinueBehaviour* effect = ContinueEffect(effectContinue)) effect->Show();
+    effectContinue->Show();
     SoundManager::Instance().PlaySe(SeList::ID_010, 0.2f);
     SoundManager::Instance().PlaySe(SeList::ID_011, 1.0f);
     _isContinue = true;
@@ -160,7 +158,7 @@ void PlayerBehaviour::_EndContinue() {
         blink->StopBlink();
         blink->enabled(false);
     }
-    if (EffectContinueBehaviour* effect = ContinueEffect(effectContinue)) effect->Hide();
+    effectContinue->Hide();
     _isContinued = true;
     _rb->gravityScale(_GRAVITY_SCALE);
 }

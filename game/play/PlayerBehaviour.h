@@ -5,9 +5,11 @@
 // on a level clear. Needles set IsDead; the view and the game controller react to it.
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractBehaviour.h"
 
 class Animator;
+class EffectContinueBehaviour;
 class Rigidbody2D;
 
 class PlayerBehaviour : public AbstractBehaviour {
@@ -22,12 +24,8 @@ public:
     static constexpr float _SPEED_Y_JUMP = 8.0f;
     static constexpr float _GRAVITY_SCALE = 2.0f;
 
-    // The continue effect, set in the scene (carries an EffectContinueBehaviour).
-    GameObject* effectContinue = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"effectContinue", effectContinue}};
-    }
+    // The continue effect, set in the scene (the behaviour of its object).
+    Wire<EffectContinueBehaviour> effectContinue{this, "effectContinue"};
 
     void Start() override;
     void Update() override;

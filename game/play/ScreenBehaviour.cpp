@@ -28,7 +28,6 @@ void ScreenBehaviour::_UpdateCheckMode() {
 
 void ScreenBehaviour::_ChangeMode() {
     _mode = static_cast<float>(InputManager::Instance().Mode());
-    if (!controllerUi) return;
     if (_mode == static_cast<float>(InputManager::DRAG)) {
         controllerUi->SetActive(true);
         _SetControllerUiBasePos();
@@ -38,7 +37,7 @@ void ScreenBehaviour::_ChangeMode() {
 }
 
 void ScreenBehaviour::_UpdateTap() {
-    if (!Input::GetPointerDown() || !effectTapPrefab) return;
+    if (!Input::GetPointerDown()) return;
     GameObject& ripple = gameObject().scene()->Instantiate(*effectTapPrefab, {0, 0, 0}, 0.0f, &gameObject());
     auto* rect = ripple.GetComponent<RectTransform>();
     if (!rect) return;
@@ -64,24 +63,23 @@ const RectTransform* ScreenBehaviour::_ButtonRectAt(Vec2 screenPx) const {
 
 void ScreenBehaviour::_UpdateDrag() {
     if (Input::GetPointerDown()) _StartControllerPos = {Input::PointerPosition(), 0.0f};
-    auto* stick = controllerUi ? controllerUi->GetComponent<ControllerUiBehaviour>() : nullptr;
-    if (stick) stick->SetHeld(Input::GetPointer());
-    if (Input::GetPointer() && stick) {
+    ControllerUiBehaviour& stick = controllerUi.Get<ControllerUiBehaviour>();
+    stick.SetHeld(Input::GetPointer());
+    if (Input::GetPointer()) {
         const float px = std::clamp((Input::PointerPosition().x - _StartControllerPos.x) / (0.5f * static_cast<float>(Screen::Width())), -1.0f, 1.0f);
-        stick->SetTopSpPos(px);
+        stick.SetTopSpPos(px);
     }
     if (Input::GetPointerUp()) _SetControllerUiBasePos();
 }
 
 void ScreenBehaviour::_SetControllerUiBasePos() {
     auto* own = gameObject().GetComponent<RectTransform>();
-    if (!own || !controllerUi) return;
+    if (!own) return;
     const Vec2 size = own->size();
     const float ratio = Define::GAME_AREA_MAX_Y / Define::GAME_AREA_FIX_X;
     const float h = size.y / size.x > ratio ? ratio * size.x : size.y;
-    if (auto* rect = controllerUi->GetComponent<RectTransform>()) rect->anchoredPosition({0.0f, 140.0f - 0.5f * h});
-    if (auto* stick = controllerUi->GetComponent<ControllerUiBehaviour>()) {
-        stick->SetTopSpPos(0.0f);
-        stick->SetHeld(Input::GetPointer());
-    }
+    controllerUi.Get<RectTransform>().anchoredPosition({0.0f, 140.0f - 0.5f * h});
+    ControllerUiBehaviour& stick = controllerUi.Get<ControllerUiBehaviour>();
+    stick.SetTopSpPos(0.0f);
+    stick.SetHeld(Input::GetPointer());
 }

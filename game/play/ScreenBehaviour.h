@@ -6,17 +6,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
-
-class RectTransform;
+#include "engine/core/Wire.h"
+#include "engine/ui/RectTransform.h"
+#include "game/play/ControllerUiBehaviour.h"
 
 class ScreenBehaviour : public Behaviour {
 public:
-    const ObjectTemplate* effectTapPrefab = nullptr;
-    GameObject* controllerUi = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"controllerUi", controllerUi}};
-    }
+    Wire<const ObjectTemplate> effectTapPrefab{this, "effectTapPrefab"};  // the ripple
+    Wire<GameObject, RectTransform, ControllerUiBehaviour> controllerUi{this, "controllerUi"};  // the stick
 
     void Start() override;
     void Update() override;

@@ -15,7 +15,7 @@
 
 void ViewController::Start() {
     AbstractSubController::Start();
-    _player = player ? player->GetComponent<PlayerBehaviour>() : nullptr;
+    _player = &player.Get<PlayerBehaviour>();
     _PlaceLevelFigures();
 }
 
@@ -41,7 +41,7 @@ void ViewController::_PlaceLevelFigures() {
 }
 
 void ViewController::_UpdateContinue() {
-    if (!_gc->IsContinuing() || !_player) return;
+    if (!_gc->IsContinuing()) return;
     if (!_player->IsContinue()) _player->StartContinue();
     if (_player->IsContinued()) {
         _player->Restart();
@@ -50,21 +50,21 @@ void ViewController::_UpdateContinue() {
     }
 }
 
-Vec2 ViewController::GetPlayerPos() const { return player ? player->transform().position().xy() : Vec2{}; }
+Vec2 ViewController::GetPlayerPos() const { return player->transform().position().xy(); }
 
-bool ViewController::IsPlayerDead() const { return _player && _player->IsDead(); }
+bool ViewController::IsPlayerDead() const { return _player->IsDead(); }
 
 void ViewController::ChangedPhase() {
     switch (_gc->Phase()) {
         case phase::PLAY:
-            if (player) player->SetActive(true);
-            if (_player) _player->Restart();
-            if (dummyPlayers) dummyPlayers->SetActive(false);
+            player->SetActive(true);
+            _player->Restart();
+            dummyPlayers->SetActive(false);
             break;
         case phase::STAGE_SELECT:
-            if (_player) _player->ResetPos();
-            if (player) player->SetActive(false);
-            if (dummyPlayers) dummyPlayers->SetActive(true);
+            _player->ResetPos();
+            player->SetActive(false);
+            dummyPlayers->SetActive(true);
             break;
         default:
             break;
@@ -72,11 +72,10 @@ void ViewController::ChangedPhase() {
 }
 
 void ViewController::ChangedLevel() {
-    if (_player) _player->SetPos(_gc->GetCurrentStartPos());
+    _player->SetPos(_gc->GetCurrentStartPos());
 }
 
 void ViewController::ChangedDepth() {
-    if (!_player) return;
     const float x = player->transform().position().x;
     const float n = RoundHalfEven(x);
     const Vec2 s = _gc->GetCurrentStartPos();

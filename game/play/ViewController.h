@@ -3,19 +3,15 @@
 // places it on the start point of the level, and hands it over from depth to depth.
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractSubController.h"
-
-class PlayerBehaviour;
+#include "game/play/PlayerBehaviour.h"
 
 class ViewController : public AbstractSubController {
 public:
-    GameObject* player = nullptr;
-    GameObject* logos = nullptr;
-    GameObject* dummyPlayers = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"player", player}, {"logos", logos}, {"dummyPlayers", dummyPlayers}};
-    }
+    Wire<GameObject, PlayerBehaviour> player{this, "player"};
+    Wire<GameObject> logos{this, "logos"};
+    Wire<GameObject> dummyPlayers{this, "dummyPlayers"};
 
     void Start() override;
     // Title logos and standing figures' vertical offset above each level's start point.
@@ -36,5 +32,5 @@ protected:
 private:
     void _PlaceLevelFigures();
 
-    PlayerBehaviour* _player = nullptr;
+    PlayerBehaviour* _player = nullptr;  // player's, fetched before the first frame
 };

@@ -1,8 +1,6 @@
 #include "game/scenes/GameScenes.h"
 
-#include <cassert>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundBank.h"
@@ -25,7 +23,9 @@
 #include "game/view/SoundBehaviour.h"
 #include "game/ui/PlayHintBehaviour.h"
 #include "game/ui/UiController.h"
+#include "game/view/BackgroundCameraBehaviour.h"
 #include "game/view/CameraController.h"
+#include "game/view/MainCameraBehaviour.h"
 
 namespace {
 
@@ -74,11 +74,13 @@ void GameScenes::BuildMainScene(Scene& scene) {
     SceneParts::BuildCrackers(scene);
     GameObject& camera = scene.CreateObject("CameraController");
     auto& cameraController = camera.AddComponent<CameraController>();
-    cameraController.mainCamera = cameras.main;
-    cameraController.backgroundCamera = cameras.background;
+    cameraController.mainCamera = cameras.main->GetComponent<MainCameraBehaviour>();
+    cameraController.backgroundCamera = cameras.background->GetComponent<BackgroundCameraBehaviour>();
     GameObject& ui = scene.CreateObject("UiController");
-    GameObject& canvas = UiBuilder::Build(scene, ui.AddComponent<UiController>(), ui);
+    auto& uiController = ui.AddComponent<UiController>();
+    GameObject& canvas = UiBuilder::Build(scene, uiController);
     ViewController& view = BuildView(scene);
+    cameras.main->GetComponent<MainCameraBehaviour>()->player = view.player;
     PlayHintBehaviour& hint = UiBuilder::PlayHint(canvas);
     hint.player = view.player->GetComponent<PlayerBehaviour>();
     hint.mainCamera = cameras.main->GetComponent<Camera>();
@@ -87,7 +89,7 @@ void GameScenes::BuildMainScene(Scene& scene) {
     GameObject& input = scene.CreateObject("Input");
     input.AddComponent<InputBehaviour>().mainCamera = cameras.main->GetComponent<Camera>();
     auto& keys = input.AddComponent<KeyInputBehaviour>();
-    keys.ui = ui.GetComponent<UiController>();
+    keys.ui = &uiController;
     keys.canvas = &canvas;
     keys.adOverlay = scene.Find("AdOverlayCanvas/AdOverlay");
 
@@ -95,16 +97,16 @@ void GameScenes::BuildMainScene(Scene& scene) {
     gcObject.tag(Define::TAG_GAME_CONTROLLER);
     auto& gc = gcObject.AddComponent<GameController>();
     gcObject.AddComponent<KeyLatchBehaviour>();
-    gc.cameraController = &camera;
-    gc.uiController = &ui;
-    gc.viewController = &view.gameObject();
+    gc.cameraController = &cameraController;
+    gc.uiController = &uiController;
+    gc.viewController = &view;
 
-    // Every required reference is set: a forgotten wire is named here (one error line each;
-    // a debug build stops), not left to a guard at its first use.
-    [[maybe_unused]] const std::vector<std::string> unwired = wiring::ValidateWiring(scene);
-    assert(unwired.empty() && "the main scene left required references unset (see the log)");
+    // Every required reference is set: a forgotten wire is named here (one error line each)
+    // and stops the load, not left to fail at its first use.
+    wiring::RequireWired(scene);
 }
 
 void GameScenes::BuildLoadingScene(Scene& scene) {
     UiBuilder::BuildLoading(scene, MAIN_SCENE);
+    wiring::RequireWired(scene);
 }

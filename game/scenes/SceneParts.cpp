@@ -92,13 +92,13 @@ GameObject& BuildContinueEffect(Scene& scene, GameObject& player) {
     GameObject& effect = scene.CreateObject("EffectContinue", &player);
     effect.transform().localPosition({0, 0.75f, -1});
     auto& behaviour = effect.AddComponent<EffectContinueBehaviour>();
-    behaviour.p01 = &Emitter(scene, &effect, "Sparkles1", Sparkles());
+    behaviour.p01 = Emitter(scene, &effect, "Sparkles1", Sparkles()).GetComponent<ParticleSystem>();
     ParticleSettings rising = Sparkles();
     rising.direction = 90;
     rising.spread = 30;
     rising.gravity = -2;
-    behaviour.p02 = &Emitter(scene, &effect, "Sparkles2", rising);
-    GameObject** circlers[] = {&behaviour.e01, &behaviour.e02, &behaviour.e03};
+    behaviour.p02 = Emitter(scene, &effect, "Sparkles2", rising).GetComponent<ParticleSystem>();
+    EffectContinueBehaviour::Circler* circlers[] = {&behaviour.e01, &behaviour.e02, &behaviour.e03};
     for (int i = 0; i < 3; ++i) {
         GameObject& c = scene.CreateObject("Circler", &effect);
         AddSprite(c, kItems, "star");
@@ -132,7 +132,7 @@ GameObject& SceneParts::BuildPlayer(Scene& scene) {
     blink.blink_speed = 25.0f;
     blink.enabled(false);
     auto& behaviour = player.AddComponent<PlayerBehaviour>();
-    behaviour.effectContinue = &BuildContinueEffect(scene, player);
+    behaviour.effectContinue = BuildContinueEffect(scene, player).GetComponent<EffectContinueBehaviour>();
     return player;
 }
 
@@ -160,7 +160,7 @@ GameObject& SceneParts::BuildDiamond(Scene& scene, GameObject& piece, Vec2 local
     glitter.ratePerSecond = 40;
     behaviour.effect01 = &e1;
     behaviour.effect02 = &e2;
-    behaviour.particle01 = &Emitter(scene, &diamond, "Glitter", glitter);
+    behaviour.particle01 = Emitter(scene, &diamond, "Glitter", glitter).GetComponent<ParticleSystem>();
     return diamond;
 }
 
@@ -170,12 +170,12 @@ void SceneParts::BuildCrackers(Scene& scene) {
         GameObject& cracker = scene.CreateObject(side == EffectCrackerBehaviour::LEFT ? "CrackerLeft" : "CrackerRight");
         auto& behaviour = cracker.AddComponent<EffectCrackerBehaviour>();
         behaviour.type = side;
-        GameObject** emitters[] = {&behaviour.p01, &behaviour.p02, &behaviour.p03};
+        Wire<ParticleSystem>* emitters[] = {&behaviour.p01, &behaviour.p02, &behaviour.p03};
         for (int i = 0; i < 3; ++i) {
             ParticleSettings s = CrackerBurst(colours[i]);
             s.direction = side == EffectCrackerBehaviour::LEFT ? 75.0f : 105.0f;
             s.speedMin += 2.0f * i;
-            *emitters[i] = &Emitter(scene, &cracker, "Burst", s);
+            *emitters[i] = Emitter(scene, &cracker, "Burst", s).GetComponent<ParticleSystem>();
         }
     }
 }
@@ -286,7 +286,7 @@ void SceneParts::BuildBackground(Scene& scene) {
                               BackgroundBehaviour::BG_3_POS_Y, BackgroundBehaviour::BG_4_POS_Y, BackgroundBehaviour::BG_5_POS_Y};
     const float depths[6] = {Define::Z_ORDER_BG_d0, Define::Z_ORDER_BG_d1, Define::Z_ORDER_BG_d2,
                              Define::Z_ORDER_BG_d3, Define::Z_ORDER_BG_d4, Define::Z_ORDER_BG_d5};
-    GameObject** layers[6] = {&behaviour.Bg0, &behaviour.Bg1, &behaviour.Bg2, &behaviour.Bg3, &behaviour.Bg4, &behaviour.Bg5};
+    Wire<GameObject>* layers[6] = {&behaviour.Bg0, &behaviour.Bg1, &behaviour.Bg2, &behaviour.Bg3, &behaviour.Bg4, &behaviour.Bg5};
     for (int i = 0; i < 6; ++i) {
         GameObject& layer = scene.CreateObject("Bg" + std::to_string(i), &root);
         layer.transform().localPosition({0, heights[i], depths[i]});

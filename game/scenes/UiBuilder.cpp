@@ -60,6 +60,9 @@ RectTransformDef Centred(Vec2 anchor, Vec2 position, Vec2 size) {
     return def;
 }
 
+// The button that MakeButton put on `o`.
+Button& ButtonOf(GameObject& o) { return *o.GetComponent<Button>(); }
+
 GameObject& Node(Scene& scene, GameObject* parent, const std::string& name, const RectTransformDef& def) {
     GameObject& o = scene.CreateObject(name, parent);
     o.AddComponent<RectTransform>(def);
@@ -125,11 +128,12 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -40}, {360, 50})), Localized(LocalizationManager::HELP_TITLE), 30);
     GameObject& clip = Node(scene, &panel, "Pages", Centred({0.5f, 0.5f}, {0, 10}, {360, 380}));
     clip.AddComponent<RectMask>();  // the page sliding in or out is cut at the strip's edges
-    help.content = &Node(scene, &clip, "Content", RectTransformDef::At({0, 0.5f}, {0, 0}, {360, 380}));
-    GameObject** lists[] = {&help.helpList1, &help.helpList2, &help.helpList3, &help.helpList4};
-    Text** texts[] = {&help.help1Text, &help.help2Text, &help.help3Text, &help.help4Text};
+    GameObject& content = Node(scene, &clip, "Content", RectTransformDef::At({0, 0.5f}, {0, 0}, {360, 380}));
+    help.content = content.GetComponent<RectTransform>();
+    Wire<GameObject>* lists[] = {&help.helpList1, &help.helpList2, &help.helpList3, &help.helpList4};
+    Wire<Text>* texts[] = {&help.help1Text, &help.help2Text, &help.help3Text, &help.help4Text};
     for (int i = 0; i < 4; ++i) {
-        GameObject& page = Node(scene, help.content, "Page" + std::to_string(i + 1),
+        GameObject& page = Node(scene, &content, "Page" + std::to_string(i + 1),
                                 RectTransformDef::At({0, 0.5f}, {HelpWindowBehaviour::_SCROLL_SIZE_BY_PAGE * static_cast<float>(i), 0}, {360, 380}));
         // The text from the top, its picture below it, above the pager.
         Text& text = Label(Node(scene, &page, "Text", RectTransformDef::Stretch()), "", 20, HorizontalAlign::Left, VerticalAlign::Top);
@@ -149,11 +153,11 @@ void BuildHelpWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     ui.helpWindow = window;
 }
 
-void BuildContinueWindow(Scene& scene, GameObject& canvas, UiController& ui, GameObject& uiObject) {
+void BuildContinueWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     GameObject* window = nullptr;
     GameObject& panel = MakeWindow(scene, canvas, game_windows::CONTINUE.object, {380, 300}, window);
     auto& cont = window->AddComponent<ContinueWindowBehaviour>();
-    cont.uiController = &uiObject;
+    cont.uiController = &ui;
     cont.titleText = &Label(Node(scene, &panel, "Title", Centred({0.5f, 1}, {0, -55}, {340, 60})), "CONTINUE?", 32);
     cont.adButton = &MakeButton(scene, panel, "AdButton", Centred({0.5f, 0.5f}, {0, -10}, {260, 70}), Localized(LocalizationManager::CONTINUE_AD_BUTTON), 30, nullptr,
                                 "button_green");
@@ -171,12 +175,11 @@ void BuildMessageWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     // show through its panel.
     window->FindChild("Backdrop")->GetComponent<UiImage>()->color.a = 0.75f;
     panel.GetComponent<UiImage>()->color.a = 1.0f;
-    GameObject& text = Node(scene, &panel, "Text", Centred({0.5f, 1}, {0, -95}, {340, 150}));
-    Label(text, "", 22);
-    message.messageText = &text;
-    message.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 60}), Localized(LocalizationManager::BUTTON_OK), 26, nullptr);
-    message.closeButton = &MakeButton(scene, panel, "CloseButton", Centred({1, 1}, {-38, -38}, {60, 60}), "\u00D7", 32,
-                                      nullptr, "button_stone");
+    message.messageText = &Label(Node(scene, &panel, "Text", Centred({0.5f, 1}, {0, -95}, {340, 150})), "", 22);
+    message.okButton = &ButtonOf(MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 50}, {200, 60}),
+                                            Localized(LocalizationManager::BUTTON_OK), 26, nullptr));
+    message.closeButton = &ButtonOf(MakeButton(scene, panel, "CloseButton", Centred({1, 1}, {-38, -38}, {60, 60}), "\u00D7", 32,
+                                               nullptr, "button_stone"));
     window->SetActive(false);
     ui.messageWindow = window;
 }
@@ -270,7 +273,7 @@ void BuildEndingWindow(Scene& scene, GameObject& canvas, UiController& ui) {
     ending.messageText = &Label(Node(scene, &panel, "Message", Centred({0.5f, 1}, {0, -200}, {350, 64})), "", 22);
     ending.timeText = &TotalRow(scene, panel, "TimePlayed", -270, L::ENDING_TIME);
     ending.deathsText = &TotalRow(scene, panel, "Deaths", -318, L::ENDING_DEATHS);
-    ending.okButton = &MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 52}, {200, 60}), Localized(L::BUTTON_OK), 26, nullptr);
+    ending.okButton = &ButtonOf(MakeButton(scene, panel, "OkButton", Centred({0.5f, 0}, {0, 52}, {200, 60}), Localized(L::BUTTON_OK), 26, nullptr));
     window->SetActive(false);
     ui.endingWindow = window;
 }
@@ -298,25 +301,28 @@ void BuildInHouseWindow(Scene& scene, GameObject& canvas) {
     for (const StoreCatalogue::PromotedApp& app : StoreCatalogue::kApps) model._adDataAry.push_back(Catalogue(app));
     GameObject& carousel = Node(scene, &frame, "Carousel", Centred({0.5f, 0.5f}, {0, 10}, {250, 444}));
     carousel.AddComponent<RectMask>();  // the next screenshot waits outside, unseen
-    model._mainImage01 = &Node(scene, &carousel, "MainImage01", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
-    model._mainImage02 = &Node(scene, &carousel, "MainImage02", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
-    for (GameObject* image : {model._mainImage01, model._mainImage02}) image->AddComponent<UiImage>();
+    GameObject& first = Node(scene, &carousel, "MainImage01", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
+    GameObject& second = Node(scene, &carousel, "MainImage02", RectTransformDef::At({0, 1}, {0, 0}, {250, 444}));
+    for (GameObject* image : {&first, &second}) image->AddComponent<UiImage>();
+    model._mainImage01 = &first;
+    model._mainImage02 = &second;
 
     RectTransformDef headerDef = RectTransformDef::At({0.5f, 1}, {0, 0}, {450, 140});
-    model._headerArea = &Node(scene, &frame, "Header", headerDef);
-    Frame(*model._headerArea, "bar", UiSlice{0, 3, 0, 3, kTexel});
-    model._appIconImage = &Node(scene, model._headerArea, "Icon", Centred({0, 0.5f}, {70, 0}, {96, 96}));
-    model._appIconImage->AddComponent<UiImage>();
-    model._appTitleText = &Node(scene, model._headerArea, "Title", RectTransformDef::At({0, 1}, {135, -20}, {300, 44}));
-    Label(*model._appTitleText, "", 30, HorizontalAlign::Left);
-    model._appSubTitleText = &Node(scene, model._headerArea, "SubTitle", RectTransformDef::At({0, 1}, {135, -66}, {300, 60}));
-    Label(*model._appSubTitleText, "", 18, HorizontalAlign::Left, VerticalAlign::Top);
+    GameObject& header = Node(scene, &frame, "Header", headerDef);
+    model._headerArea = header.GetComponent<RectTransform>();
+    Frame(header, "bar", UiSlice{0, 3, 0, 3, kTexel});
+    model._appIconImage = &Node(scene, &header, "Icon", Centred({0, 0.5f}, {70, 0}, {96, 96})).AddComponent<UiImage>();
+    model._appTitleText = &Label(Node(scene, &header, "Title", RectTransformDef::At({0, 1}, {135, -20}, {300, 44})), "", 30,
+                                 HorizontalAlign::Left);
+    model._appSubTitleText = &Label(Node(scene, &header, "SubTitle", RectTransformDef::At({0, 1}, {135, -66}, {300, 60})), "", 18,
+                                    HorizontalAlign::Left, VerticalAlign::Top);
 
-    model._footerArea = &Node(scene, &frame, "Footer", RectTransformDef::At({0.5f, 0}, {0, 0}, {450, 120}));
-    Frame(*model._footerArea, "bar", UiSlice{0, 3, 0, 3, kTexel});
-    model._closeButton = &MakeButton(scene, *model._footerArea, "CloseButton", Centred({0.5f, 0.5f}, {-105, 0}, {180, 60}), "CLOSE", 24,
+    GameObject& footer = Node(scene, &frame, "Footer", RectTransformDef::At({0.5f, 0}, {0, 0}, {450, 120}));
+    model._footerArea = footer.GetComponent<RectTransform>();
+    Frame(footer, "bar", UiSlice{0, 3, 0, 3, kTexel});
+    model._closeButton = &MakeButton(scene, footer, "CloseButton", Centred({0.5f, 0.5f}, {-105, 0}, {180, 60}), "CLOSE", 24,
                                      nullptr, "button_stone");
-    model._okButton = &MakeButton(scene, *model._footerArea, "OkButton", Centred({0.5f, 0.5f}, {105, 0}, {180, 60}), "OPEN", 24, nullptr,
+    model._okButton = &MakeButton(scene, footer, "OkButton", Centred({0.5f, 0.5f}, {105, 0}, {180, 60}), "OPEN", 24, nullptr,
                                   "button_green");
     scene.CreateObject("InHouseAdsController").AddComponent<InHouseAdsController>()._InHouseAdsModel = &model;
 }
@@ -338,8 +344,8 @@ void BuildAdOverlay(Scene& scene) {
     Text& countdown = Label(Node(scene, &overlay, "Countdown", Centred({0, 1}, {45, -45}, {60, 50})), "", 30);
     countdown.color = Color::Hex(0x303030);
     behaviour.countdownText = &countdown;
-    behaviour.closeButton = &MakeButton(scene, overlay, "CloseButton", Centred({1, 1}, {-45, -45}, {60, 60}), "\u00D7", 32, nullptr,
-                                        "button_stone");
+    behaviour.closeButton = &ButtonOf(MakeButton(scene, overlay, "CloseButton", Centred({1, 1}, {-45, -45}, {60, 60}), "\u00D7", 32,
+                                                 nullptr, "button_stone"));
 }
 
 // The stick: an outlined track with a chevron at each end and the knob's ring, all pale; the
@@ -357,7 +363,7 @@ GameObject& BuildStick(Scene& scene, GameObject& canvas) {
     }
     GameObject& knob = Node(scene, &stick, "TopSp", Centred({0.5f, 0.5f}, {0, 0}, {12 * 4.0f, 12 * 4.0f}));
     knob.AddComponent<UiImage>(SpriteSheets::Frame(kUiSheet, "stick_knob")).color = Color(1, 1, 1, 0.85f);
-    stick.AddComponent<ControllerUiBehaviour>().topSp = &knob;
+    stick.AddComponent<ControllerUiBehaviour>().topSp = knob.GetComponent<RectTransform>();
     stick.SetActive(false);
     return stick;
 }
@@ -516,7 +522,7 @@ void UiBuilder::RegisterTemplates() {
     });
 }
 
-GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObject) {
+GameObject& UiBuilder::Build(Scene& scene, UiController& ui) {
     GameObject& canvas = Node(scene, nullptr, "Canvas", RectTransformDef::Stretch());
     canvas.AddComponent<Canvas>();
     auto& screen = canvas.AddComponent<ScreenBehaviour>();
@@ -526,7 +532,7 @@ GameObject& UiBuilder::Build(Scene& scene, UiController& ui, GameObject& uiObjec
     BuildStageSelectControls(scene, canvas, ui);
     BuildFinishingControls(scene, canvas, ui);  // under the windows
     BuildHelpWindow(scene, canvas, ui);
-    BuildContinueWindow(scene, canvas, ui, uiObject);
+    BuildContinueWindow(scene, canvas, ui);
     BuildMessageWindow(scene, canvas, ui);
     BuildEndingWindow(scene, canvas, ui);
     BuildSettingsWindow(scene, canvas, ui);

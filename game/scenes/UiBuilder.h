@@ -11,8 +11,8 @@ class UiController;
 class UiBuilder {
 public:
     static void RegisterTemplates();
-    // Builds the overlay and fills the UI controller's references. `uiObject` carries it.
-    static GameObject& Build(Scene& scene, UiController& ui, GameObject& uiObject);
+    // Builds the overlay and fills the UI controller's references.
+    static GameObject& Build(Scene& scene, UiController& ui);
     // The play hints built on `canvas` (what Build returned); the caller wires the character
     // and the camera.
     static PlayHintBehaviour& PlayHint(GameObject& canvas);

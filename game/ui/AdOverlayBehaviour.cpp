@@ -10,27 +10,25 @@
 
 void AdOverlayBehaviour::Awake() {
     ads::MobileAds::Instance().SetDisplay(this);
-    if (panel) panel->SetActive(false);
-    if (auto* b = closeButton ? closeButton->GetComponent<Button>() : nullptr) {
-        b->onClick.AddListener([] { ads::MobileAds::Instance().CloseShownAd(); });
-    }
+    panel->SetActive(false);
+    closeButton->onClick.AddListener([] { ads::MobileAds::Instance().CloseShownAd(); });
     // The panel's labels are laid out before an ad first shows.
-    AddWorkAhead([this] { return panel && Text::PrepareOneUnder(*panel); });
+    AddWorkAhead([this] { return Text::PrepareOneUnder(*panel); });
 }
 
 void AdOverlayBehaviour::OnDestroy() { ads::MobileAds::Instance().SetDisplay(nullptr); }
 
 void AdOverlayBehaviour::Update() {
-    if (!panel || !panel->activeSelf() || !countdownText) return;
+    if (!panel->activeSelf()) return;
     const double left = ads::MobileAds::Instance().ShownAdTimeLeft();
     countdownText->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0, left))));
 }
 
 void AdOverlayBehaviour::AdOpened(ads::AdKind, double, bool) {
-    if (panel) panel->SetActive(true);
+    panel->SetActive(true);
     Update();
 }
 
 void AdOverlayBehaviour::AdClosed(ads::AdKind) {
-    if (panel) panel->SetActive(false);
+    panel->SetActive(false);
 }

@@ -3,15 +3,17 @@
 // a close button. Closing before the countdown ends grants no reward.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 #include "sdk/ads/AdDisplay.h"
 
+class Button;
 class Text;
 
 class AdOverlayBehaviour : public Behaviour, public ads::AdDisplay {
 public:
-    GameObject* panel = nullptr;  // shown while an ad is on
-    Text* countdownText = nullptr;
-    GameObject* closeButton = nullptr;
+    Wire<GameObject> panel{this, "panel"};  // shown while an ad is on
+    Wire<Text> countdownText{this, "countdownText"};
+    Wire<Button> closeButton{this, "closeButton"};
 
     void Awake() override;
     void Update() override;

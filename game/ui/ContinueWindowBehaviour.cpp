@@ -17,9 +17,8 @@
 
 void ContinueWindowBehaviour::Start() {
     _gc = AbstractBehaviour::FindGameController(gameObject());
-    if (!adButton) return;
     adButton->SetActive(true);
-    if (auto* button = adButton->GetComponent<Button>()) button->onClick.AddListener([this] { _OnClickAdButton(); });
+    adButton.Get<Button>().onClick.AddListener([this] { _OnClickAdButton(); });
 }
 
 void ContinueWindowBehaviour::OnEnable() {
@@ -30,7 +29,7 @@ void ContinueWindowBehaviour::OnEnable() {
 void ContinueWindowBehaviour::OnDisable() { WindowTrace::Changed(game_windows::CONTINUE, false); }
 
 void ContinueWindowBehaviour::SetTitleText(int curent, int max) {
-    if (titleText) titleText->text = "CONTINUE? (" + std::to_string(curent) + "/" + std::to_string(max) + ")";
+    titleText->text = "CONTINUE? (" + std::to_string(curent) + "/" + std::to_string(max) + ")";
 }
 
 void ContinueWindowBehaviour::_OnClickAdButton() {
@@ -40,9 +39,7 @@ void ContinueWindowBehaviour::_OnClickAdButton() {
         ads.ShowRewardedAd([this] { _RewardVideoSuccess(); }, nullptr);
         return;
     }
-    if (auto* ui = uiController ? uiController->GetComponent<UiController>() : nullptr) {
-        ui->ShowMessageWindow(LocalizationManager::ERROR_1, nullptr, nullptr);
-    }
+    uiController->ShowMessageWindow(LocalizationManager::ERROR_1, nullptr, nullptr);
 }
 
 void ContinueWindowBehaviour::_RewardVideoSuccess() {

@@ -2,21 +2,20 @@
 // The continue window after a fall with continues left: a rewarded ad buys a continue,
 // closing ends the play.
 
+#include "engine/core/Wire.h"
+#include "engine/ui/Button.h"
 #include "game/ui/BaseWindowBehaviour.h"
 
 class GameState;
 class Text;
+class UiController;
 
 class ContinueWindowBehaviour : public BaseWindowBehaviour {
 public:
-    Text* titleText = nullptr;
-    GameObject* adButton = nullptr;
+    Wire<Text> titleText{this, "titleText"};
+    Wire<GameObject, Button> adButton{this, "adButton"};
     // The UI controller, for the error message when no ad can be shown (scene data).
-    GameObject* uiController = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"titleText", titleText}, {"adButton", adButton}, {"uiController", uiController}};
-    }
+    Wire<UiController> uiController{this, "uiController"};
 
     void Start() override;
     void OnEnable() override;

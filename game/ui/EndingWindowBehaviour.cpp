@@ -36,7 +36,7 @@ float EndingWindowBehaviour::StarAlphaAt(float elapsed, int index) {
 }
 
 void EndingWindowBehaviour::Awake() {
-    if (auto* b = okButton ? okButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { OnClickCloseButton(); });
+    okButton->onClick.AddListener([this] { OnClickCloseButton(); });
 }
 
 void EndingWindowBehaviour::OnEnable() {
@@ -54,18 +54,16 @@ void EndingWindowBehaviour::Update() {
 }
 
 void EndingWindowBehaviour::_Animate() {
-    if (title) {
-        const float s = TitleScaleAt(_elapsed);
-        title->transform().localScale({s, s, 1.0f});
-    }
+    const float s = TitleScaleAt(_elapsed);
+    title->transform().localScale({s, s, 1.0f});
     for (std::size_t i = 0; i < stars.size(); ++i) {
-        if (stars[i]) stars[i]->color.a = StarAlphaAt(_elapsed, static_cast<int>(i));
+        stars[i]->color.a = StarAlphaAt(_elapsed, static_cast<int>(i));
     }
 }
 
 void EndingWindowBehaviour::Setup(int levels, int totalTimeMs, int totalDeaths) {
     const LocalizationManager& texts = LocalizationManager::Instance();
-    if (messageText) messageText->text = RecordText::Fill(texts.GetText(LocalizationManager::ENDING_MESSAGE), std::to_string(levels));
-    if (timeText) timeText->text = RecordText::TotalTimeText(totalTimeMs);
-    if (deathsText) deathsText->text = std::to_string(totalDeaths);
+    messageText->text = RecordText::Fill(texts.GetText(LocalizationManager::ENDING_MESSAGE), std::to_string(levels));
+    timeText->text = RecordText::TotalTimeText(totalTimeMs);
+    deathsText->text = std::to_string(totalDeaths);
 }

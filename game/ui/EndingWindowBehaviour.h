@@ -5,8 +5,10 @@
 
 #include <vector>
 
+#include "engine/core/Wire.h"
 #include "game/ui/BaseWindowBehaviour.h"
 
+class Button;
 class Text;
 
 class EndingWindowBehaviour : public BaseWindowBehaviour {
@@ -15,17 +17,12 @@ public:
     // A star's full cycle of fading, in Hz: well under three flashes a second.
     static constexpr float _TWINKLE_HZ = 0.8f;
 
-    GameObject* title = nullptr;  // scaled as it pops in
-    Text* messageText = nullptr;
-    Text* timeText = nullptr;
-    Text* deathsText = nullptr;
-    GameObject* okButton = nullptr;
-    std::vector<Text*> stars;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"title", title}, {"messageText", messageText}, {"timeText", timeText}, {"deathsText", deathsText},
-                {"okButton", okButton}};
-    }
+    Wire<GameObject> title{this, "title"};  // scaled as it pops in
+    Wire<Text> messageText{this, "messageText"};
+    Wire<Text> timeText{this, "timeText"};
+    Wire<Text> deathsText{this, "deathsText"};
+    Wire<Button> okButton{this, "okButton"};
+    std::vector<Text*> stars;  // as many as the builder puts in, each set
 
     void Awake() override;
     void OnEnable() override;

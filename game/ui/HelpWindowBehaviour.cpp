@@ -24,9 +24,7 @@ void HelpWindowBehaviour::Awake() {
 void HelpWindowBehaviour::FillPages() {
     const LocalizationManager& texts = LocalizationManager::Instance();
     Text* pages[] = {help1Text, help2Text, help3Text, help4Text};
-    for (int i = 0; i < 4; ++i) {
-        if (pages[i]) pages[i]->text = texts.GetText(LocalizationManager::HELP_1 + i);
-    }
+    for (int i = 0; i < 4; ++i) pages[i]->text = texts.GetText(LocalizationManager::HELP_1 + i);
 }
 
 void HelpWindowBehaviour::OnEnable() { WindowTrace::Changed(game_windows::HELP, true); }
@@ -43,15 +41,13 @@ int HelpWindowBehaviour::_GetMaxPage() const { return SaveManager::Instance().Un
 void HelpWindowBehaviour::_SetupPage(int page) {
     _page = std::clamp(page, 1, _GetMaxPage());
     GameObject* lists[] = {helpList1, helpList2, helpList3, helpList4};
-    for (GameObject* list : lists) {
-        if (list) list->SetActive(false);
-    }
-    if (lists[_page - 1]) lists[_page - 1]->SetActive(true);
+    for (GameObject* list : lists) list->SetActive(false);
+    lists[_page - 1]->SetActive(true);
     if (_page == 4) SaveManager::Instance().IsShowedHelp2(true);
-    if (pagerText) pagerText->text = PagerText(_page);
+    pagerText->text = PagerText(_page);
     _targetScrollPos = {-static_cast<float>((_page - 1) * _SCROLL_SIZE_BY_PAGE), 0.0f};
-    if (prevButton) prevButton->SetActive(_page != 1);
-    if (nextButton) nextButton->SetActive(_page != _GetMaxPage());
+    prevButton->SetActive(_page != 1);
+    nextButton->SetActive(_page != _GetMaxPage());
 }
 
 void HelpWindowBehaviour::ReStert(int p) {
@@ -63,7 +59,7 @@ void HelpWindowBehaviour::ReStert(int p) {
 }
 
 void HelpWindowBehaviour::_ApplyScroll() {
-    if (auto* rect = content ? content->GetComponent<RectTransform>() : nullptr) rect->anchoredPosition(_currentScrollPos);
+    content->anchoredPosition(_currentScrollPos);
 }
 
 void HelpWindowBehaviour::Update() {

@@ -5,30 +5,28 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
 #include "game/ui/BaseWindowBehaviour.h"
 
+class RectTransform;
 class Text;
 
 class HelpWindowBehaviour : public BaseWindowBehaviour {
 public:
     static constexpr int _SCROLL_SIZE_BY_PAGE = 600;
 
-    GameObject* helpList1 = nullptr;
-    GameObject* helpList2 = nullptr;
-    GameObject* helpList3 = nullptr;
-    GameObject* helpList4 = nullptr;
-    Text* help1Text = nullptr;
-    Text* help2Text = nullptr;
-    Text* help3Text = nullptr;
-    Text* help4Text = nullptr;
-    Text* pagerText = nullptr;
-    GameObject* content = nullptr;
-    GameObject* prevButton = nullptr;
-    GameObject* nextButton = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"helpList1", helpList1}, {"helpList2", helpList2}, {"helpList3", helpList3}, {"helpList4", helpList4}, {"help1Text", help1Text}, {"help2Text", help2Text}, {"help3Text", help3Text}, {"help4Text", help4Text}, {"pagerText", pagerText}, {"content", content}, {"prevButton", prevButton}, {"nextButton", nextButton}};
-    }
+    Wire<GameObject> helpList1{this, "helpList1"};
+    Wire<GameObject> helpList2{this, "helpList2"};
+    Wire<GameObject> helpList3{this, "helpList3"};
+    Wire<GameObject> helpList4{this, "helpList4"};
+    Wire<Text> help1Text{this, "help1Text"};
+    Wire<Text> help2Text{this, "help2Text"};
+    Wire<Text> help3Text{this, "help3Text"};
+    Wire<Text> help4Text{this, "help4Text"};
+    Wire<Text> pagerText{this, "pagerText"};
+    Wire<RectTransform> content{this, "content"};  // the strip of pages that slides
+    Wire<GameObject> prevButton{this, "prevButton"};
+    Wire<GameObject> nextButton{this, "nextButton"};
 
     void IsAutoStart(bool on) { _isAutoStart = on; }
     int Page() const { return _page; }

@@ -6,7 +6,7 @@
 
 void InHouseAdsController::Awake() {
     AdManager::Instance().InHouseAdsModel(_InHouseAdsModel);
-    if (_InHouseAdsModel) _InHouseAdsModel->gameObject().SetActive(false);
+    _InHouseAdsModel->gameObject().SetActive(false);
 }
 
 void InHouseAdsController::OnDestroy() { AdManager::Instance().ForgetInHouseAdsModel(_InHouseAdsModel); }

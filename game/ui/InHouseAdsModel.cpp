@@ -30,15 +30,10 @@ void StoreNow(const std::string& key, const LocalDateTime& now) {
     SettingsStore::Instance().Save();
 }
 
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->GetComponentInChildren<Text>() : nullptr) t->text = text;
+// A button's caption, on its label below it.
+void SetCaption(GameObject& button, const std::string& text) {
+    if (auto* t = button.GetComponentInChildren<Text>()) t->text = text;
 }
-
-void SetPicture(GameObject* o, const SpriteHandle& sprite) {
-    if (auto* image = o ? o->GetComponent<UiImage>() : nullptr) image->sprite = sprite;
-}
-
-RectTransform* Rect(GameObject* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
 
 void TraceInHouse(const char* what, int index) {
     if (Trace::Enabled()) Trace::Emit("inhouse", {{"what", what}, {"index", index}});
@@ -53,8 +48,8 @@ std::string InHouseAdsModel::KeyOf(int index) {
 }
 
 void InHouseAdsModel::Awake() {
-    if (auto* b = _closeButton ? _closeButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { _OnClickCloseButton(); });
-    if (auto* b = _okButton ? _okButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { _OnClickOkButton(); });
+    _closeButton.Get<Button>().onClick.AddListener([this] { _OnClickCloseButton(); });
+    _okButton.Get<Button>().onClick.AddListener([this] { _OnClickOkButton(); });
 }
 
 void InHouseAdsModel::OnEnable() { WindowTrace::Changed(game_windows::INHOUSE, true); }
@@ -83,28 +78,30 @@ void InHouseAdsModel::Show(std::function<void()> cb) {
     gameObject().SetActive(true);
     _cb = std::move(cb);
     const LocalizationManager& texts = LocalizationManager::Instance();
-    SetText(_closeButton, texts.GetText(LocalizationManager::IN_HOUSE_ADS_BUTTON_CLOSE));
-    SetText(_okButton, texts.GetText(LocalizationManager::IN_HOUSE_ADS_BUTTON_OK));
+    SetCaption(*_closeButton, texts.GetText(LocalizationManager::IN_HOUSE_ADS_BUTTON_CLOSE));
+    SetCaption(*_okButton, texts.GetText(LocalizationManager::IN_HOUSE_ADS_BUTTON_OK));
     if (_showAdIndex < 0 || _showAdIndex >= static_cast<int>(_adDataAry.size())) return;
     const _AdData& ad = _adDataAry[static_cast<std::size_t>(_showAdIndex)];
-    SetPicture(_appIconImage, ad.iconSp);
-    SetText(_appTitleText, texts.GetText(ad.titleTextKey));
-    SetText(_appSubTitleText, texts.GetText(ad.subTitleTextKey));
-    const RectTransform* parent = _mainImage01 && _mainImage01->parent() ? Rect(_mainImage01->parent()) : nullptr;
+    _appIconImage->sprite = ad.iconSp;
+    _appTitleText->text = texts.GetText(ad.titleTextKey);
+    _appSubTitleText->text = texts.GetText(ad.subTitleTextKey);
+    // As wide as the carousel.
+    GameObject* carousel = _mainImage01->parent();
+    const RectTransform* parent = carousel ? carousel->GetComponent<RectTransform>() : nullptr;
     const float w = parent ? parent->size().x : 0.0f;
-    for (GameObject* image : {_mainImage01, _mainImage02}) {
-        if (RectTransform* r = Rect(image)) r->SetSize({w, w * _MAIN_IMAGE_ASPECT_RATE});
+    for (const Screenshot* image : {&_mainImage01, &_mainImage02}) {
+        image->Get<RectTransform>().SetSize({w, w * _MAIN_IMAGE_ASPECT_RATE});
     }
     _DoMainAnime(0);
-    RectTransform* header = Rect(_headerArea);
-    RectTransform* footer = Rect(_footerArea);
-    if (header) header->anchoredPosition({header->anchoredPosition().x, header->size().y});
-    if (footer) footer->anchoredPosition({footer->anchoredPosition().x, -footer->size().y});
+    RectTransform& header = *_headerArea;
+    RectTransform& footer = *_footerArea;
+    header.anchoredPosition({header.anchoredPosition().x, header.size().y});
+    footer.anchoredPosition({footer.anchoredPosition().x, -footer.size().y});
     Sequence sequence = Sequence::Create(*gameObject().scene());
     sequence.AppendInterval(0.3f);
-    if (header) sequence.Append(Tween::AnchorPosY(*header, 0.0f, 0.5f).SetEase(Ease::OutQuad));
+    sequence.Append(Tween::AnchorPosY(header, 0.0f, 0.5f).SetEase(Ease::OutQuad));
     sequence.AppendInterval(1.2f);
-    if (footer) sequence.Append(Tween::AnchorPosY(*footer, 0.0f, 0.5f).SetEase(Ease::OutQuad));
+    sequence.Append(Tween::AnchorPosY(footer, 0.0f, 0.5f).SetEase(Ease::OutQuad));
     TraceInHouse("shown", _showAdIndex);
 }
 
@@ -116,14 +113,13 @@ void InHouseAdsModel::_DoMainAnime(int index) {
     if (index > last) index = 0;
     const int next = index + 1 > last ? 0 : index + 1;
     _carouselIndex = index;
-    SetPicture(_mainImage01, shots[static_cast<std::size_t>(index)]);
-    SetPicture(_mainImage02, shots[static_cast<std::size_t>(next)]);
-    RectTransform* first = Rect(_mainImage01);
-    RectTransform* second = Rect(_mainImage02);
-    if (!first || !second) return;
-    first->anchoredPosition({0.0f, first->anchoredPosition().y});
-    second->anchoredPosition({first->size().x, first->anchoredPosition().y});
-    Tween::AnchorPosX(*second, 0.0f, 0.35f).SetDelay(2.5f).SetEase(Ease::OutQuad).OnComplete([this, index] {
+    _mainImage01.Get<UiImage>().sprite = shots[static_cast<std::size_t>(index)];
+    _mainImage02.Get<UiImage>().sprite = shots[static_cast<std::size_t>(next)];
+    RectTransform& first = _mainImage01.Get<RectTransform>();
+    RectTransform& second = _mainImage02.Get<RectTransform>();
+    first.anchoredPosition({0.0f, first.anchoredPosition().y});
+    second.anchoredPosition({first.size().x, first.anchoredPosition().y});
+    Tween::AnchorPosX(second, 0.0f, 0.35f).SetDelay(2.5f).SetEase(Ease::OutQuad).OnComplete([this, index] {
         if (gameObject().activeInHierarchy()) _DoMainAnime(index + 1);
     });
 }

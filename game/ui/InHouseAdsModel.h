@@ -10,11 +10,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Random.h"
+#include "engine/core/Wire.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "game/services/InHouseAdsSlot.h"
 
 class Text;
-class UiImage;
 
 class InHouseAdsModel : public Behaviour, public InHouseAdsSlot {
 public:
@@ -32,16 +35,18 @@ public:
     static constexpr const char* _KEY_LAST_SHOW_TIME = "_IN_HOUSE_ADS_LAST_SHOW_TIME_";
     static constexpr long long _SHOW_INTERVAL_TIME = 24 * 60 * 60;  // seconds
 
-    // Scene data.
-    GameObject* _mainImage01 = nullptr;
-    GameObject* _mainImage02 = nullptr;
-    GameObject* _headerArea = nullptr;
-    GameObject* _footerArea = nullptr;
-    GameObject* _appIconImage = nullptr;
-    GameObject* _appTitleText = nullptr;
-    GameObject* _appSubTitleText = nullptr;
-    GameObject* _closeButton = nullptr;
-    GameObject* _okButton = nullptr;
+    // Scene data: the carousel's two screenshots (children of the carousel's rectangle), the
+    // bars that slide in, the app's icon and texts, and the two buttons (a child label each).
+    using Screenshot = Wire<GameObject, RectTransform, UiImage>;
+    Screenshot _mainImage01{this, "_mainImage01"};
+    Screenshot _mainImage02{this, "_mainImage02"};
+    Wire<RectTransform> _headerArea{this, "_headerArea"};
+    Wire<RectTransform> _footerArea{this, "_footerArea"};
+    Wire<UiImage> _appIconImage{this, "_appIconImage"};
+    Wire<Text> _appTitleText{this, "_appTitleText"};
+    Wire<Text> _appSubTitleText{this, "_appSubTitleText"};
+    Wire<GameObject, Button> _closeButton{this, "_closeButton"};
+    Wire<GameObject, Button> _okButton{this, "_okButton"};
     std::vector<_AdData> _adDataAry;
     // The slot's draw, a uniform integer in [0, 1000); tests may fix it.
     std::function<int()> draw = [] { return Random::Range(0, 1000); };

@@ -66,8 +66,8 @@ void KeyInputBehaviour::Start() { _lastPressed = 0; }
 
 void KeyInputBehaviour::Update() {
     if (!_gc) _gc = FindGameController(gameObject());
-    if (!_gc || !ui || !canvas) return;
-    if (adOverlay && adOverlay->activeInHierarchy()) return;
+    if (!_gc) return;
+    if (adOverlay->activeInHierarchy()) return;
     if (_gc->IsTurned()) return;  // the screen that asks to turn the phone covers the game
     if (!ui->IsTransitionPanelIdel()) return;
     if (GameObject* window = TopWindow(*canvas)) {

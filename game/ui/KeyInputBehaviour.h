@@ -6,6 +6,7 @@
 // and ← / → turn its pages when it has page buttons. Nothing while an ad or the wipe covers the
 // screen. It only sets the same key bits and clicks the same buttons as the pointer.
 
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractBehaviour.h"
 #include "game/play/InputManager.h"
 
@@ -16,12 +17,9 @@ class KeyInputBehaviour : public AbstractBehaviour {
 public:
     // Scene data: the UI controller (level buttons, wipe), the canvas whose children are the
     // windows, the ad's overlay panel.
-    UiController* ui = nullptr;
-    GameObject* canvas = nullptr;
-    GameObject* adOverlay = nullptr;
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"ui", ui}, {"canvas", canvas}, {"adOverlay", adOverlay}};
-    }
+    Wire<UiController> ui{this, "ui"};
+    Wire<GameObject> canvas{this, "canvas"};
+    Wire<GameObject> adOverlay{this, "adOverlay"};
 
     // Before the key latch, as the pointer's input: a key acts in the frame that reads it.
     int ExecutionOrder() const override { return InputManager::PRODUCER_ORDER; }

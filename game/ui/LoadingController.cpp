@@ -24,7 +24,6 @@ void LoadingController::Start() {
 }
 
 void LoadingController::_Show(int textType) {
-    if (!nowLoadingText) return;
     nowLoadingText->text = TextOf(textType);
     _FitToWidestText();
 }

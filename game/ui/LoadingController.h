@@ -3,15 +3,16 @@
 // background; the ads are set up on its first frame. The text's box is as wide as its
 // longest form, so that the text stands centred while its dots come and go.
 
-#include "engine/core/Behaviour.h"
-
 #include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 
 class Text;
 
 class LoadingController : public Behaviour {
 public:
-    Text* nowLoadingText = nullptr;
+    Wire<Text> nowLoadingText{this, "nowLoadingText"};
     // The scene loaded in the background from the first frame (set by the scene builder).
     std::string nextScene;
 

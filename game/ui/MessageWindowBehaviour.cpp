@@ -1,14 +1,13 @@
 #include "game/ui/MessageWindowBehaviour.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/WindowTrace.h"
 
 void MessageWindowBehaviour::Awake() {
-    if (auto* b = closeButton ? closeButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { OnClickCloseButton(); });
-    if (auto* b = okButton ? okButton->GetComponent<Button>() : nullptr) b->onClick.AddListener([this] { _OnClickOkButton(); });
+    closeButton->onClick.AddListener([this] { OnClickCloseButton(); });
+    okButton->onClick.AddListener([this] { _OnClickOkButton(); });
 }
 
 void MessageWindowBehaviour::OnEnable() { WindowTrace::Changed(game_windows::MESSAGE, true); }
@@ -17,9 +16,7 @@ void MessageWindowBehaviour::OnDisable() { WindowTrace::Changed(game_windows::ME
 void MessageWindowBehaviour::Setup(int textKey, std::function<void()> okCb, std::function<void()> closeCb) {
     _okCb = std::move(okCb);
     _closeCb = std::move(closeCb);
-    if (auto* text = messageText ? messageText->GetComponent<Text>() : nullptr) {
-        text->text = LocalizationManager::Instance().GetText(textKey);
-    }
+    messageText->text = LocalizationManager::Instance().GetText(textKey);
 }
 
 void MessageWindowBehaviour::OnClickCloseButton() {

@@ -4,17 +4,17 @@
 
 #include <functional>
 
+#include "engine/core/Wire.h"
 #include "game/ui/BaseWindowBehaviour.h"
+
+class Button;
+class Text;
 
 class MessageWindowBehaviour : public BaseWindowBehaviour {
 public:
-    GameObject* messageText = nullptr;
-    GameObject* closeButton = nullptr;
-    GameObject* okButton = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"messageText", messageText}, {"closeButton", closeButton}, {"okButton", okButton}};
-    }
+    Wire<Text> messageText{this, "messageText"};
+    Wire<Button> closeButton{this, "closeButton"};
+    Wire<Button> okButton{this, "okButton"};
 
     void Awake() override;
     void OnEnable() override;

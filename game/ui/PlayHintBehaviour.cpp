@@ -37,15 +37,12 @@ float Ramp(float t, float from, float to) { return Clamp01((t - from) / (to - fr
 float EaseOut(float p) { return 1.0f - (1.0f - p) * (1.0f - p); }
 Vec2 Lerp(Vec2 a, Vec2 b, float p) { return {a.x + (b.x - a.x) * p, a.y + (b.y - a.y) * p}; }
 
-void Move(GameObject* o, Vec2 at) {
-    if (auto* rect = o ? o->GetComponent<RectTransform>() : nullptr) rect->anchoredPosition(at);
+void Move(const PlayHintBehaviour::Part& o, Vec2 at) { o.Get<RectTransform>().anchoredPosition(at); }
+void Fade(const PlayHintBehaviour::Part& o, float alpha) {
+    UiImage& image = o.Get<UiImage>();
+    image.color = image.color.WithAlpha(Clamp01(alpha));
 }
-void Fade(GameObject* o, float alpha) {
-    if (auto* image = o ? o->GetComponent<UiImage>() : nullptr) image->color = image->color.WithAlpha(Clamp01(alpha));
-}
-void Scale(GameObject* o, float s) {
-    if (o) o->transform().localScale({s, s, 1.0f});
-}
+void Scale(const PlayHintBehaviour::Part& o, float s) { o->transform().localScale({s, s, 1.0f}); }
 
 }  // namespace
 
@@ -55,11 +52,11 @@ void PlayHintBehaviour::Start() {
     AbstractBehaviour::Start();
     const SaveManager& save = SaveManager::Instance();
     _rules.emplace(save.HintJumpCount(), save.HintSteerCount(), SaveManager::HINT_LEARNED_COUNT);
-    if (marker) marker->SetActive(false);
+    marker->SetActive(false);
 }
 
 void PlayHintBehaviour::Update() {
-    if (!_gc || !player || !_rules) return;
+    if (!_gc || !_rules) return;
     _Apply(_rules->Step(_Sense()));
     if (_rules->Shown() == PlayHintRules::NONE) return;
     _time += Time::Delta();
@@ -94,41 +91,36 @@ void PlayHintBehaviour::_Apply(const PlayHintRules::Change& change) {
     if (change.jumped) save.HintJumpCount(_rules->JumpCount());
     if (change.steered) save.HintSteerCount(_rules->SteerCount());
     if (change.hidden != PlayHintRules::NONE) {
-        if (marker) marker->SetActive(false);
+        marker->SetActive(false);
         if (Trace::Enabled()) Trace::Emit("hint", {{"name", HintName(change.hidden)}, {"shown", false}});
     }
     if (change.shown != PlayHintRules::NONE) {
         _time = 0.0f;
-        if (label) {
-            const int text = change.shown == PlayHintRules::JUMP ? LocalizationManager::HINT_JUMP : LocalizationManager::HINT_STEER;
-            label->text = LocalizationManager::Instance().GetText(text);
-        }
-        if (marker) marker->SetActive(true);
+        const int text = change.shown == PlayHintRules::JUMP ? LocalizationManager::HINT_JUMP : LocalizationManager::HINT_STEER;
+        label->text = LocalizationManager::Instance().GetText(text);
+        marker->SetActive(true);
         if (Trace::Enabled()) Trace::Emit("hint", {{"name", HintName(change.shown)}, {"shown", true}});
     }
 }
 
 void PlayHintBehaviour::_Place() {
-    auto* rect = marker ? marker->GetComponent<RectTransform>() : nullptr;
-    if (!rect || !mainCamera) return;
+    RectTransform& rect = marker.Get<RectTransform>();
     const Vec3 feet = player->transform().drawnPosition();
     const Vec2 centre = mainCamera->WorldToScreenPoint({feet.x, feet.y + kCentreY, feet.z});
     const Vec2 aside = mainCamera->WorldToScreenPoint({feet.x + 1.0f, feet.y + kCentreY, feet.z});
     const float pixelsPerUnit = Canvas::PixelsPerUnit();
-    rect->screenPosition(centre);
+    rect.screenPosition(centre);
     // Canvas units per world unit, so the parts keep their places at the character.
     const float unit = (aside.x - centre.x) / pixelsPerUnit;
     _Pose(_time, unit);
     // The text above the head, kept inside the screen's width.
-    if (label) {
-        auto* labelRect = label->gameObject().GetComponent<RectTransform>();
-        const float half = 0.5f * labelRect->size().x;
-        const float x = centre.x / pixelsPerUnit;
-        const float width = Canvas::SizeFor(Canvas::CurrentScreen()).x;
-        const float placed = width > 2.0f * half ? std::clamp(x, half, width - half) : 0.5f * width;
-        labelRect->anchoredPosition({placed - x, (kHeadY - kCentreY) * unit + 34.0f});
-        label->color = label->color.WithAlpha(Ramp(_time, 0.0f, kFadeIn));
-    }
+    auto* labelRect = label->gameObject().GetComponent<RectTransform>();
+    const float half = 0.5f * labelRect->size().x;
+    const float x = centre.x / pixelsPerUnit;
+    const float width = Canvas::SizeFor(Canvas::CurrentScreen()).x;
+    const float placed = width > 2.0f * half ? std::clamp(x, half, width - half) : 0.5f * width;
+    labelRect->anchoredPosition({placed - x, (kHeadY - kCentreY) * unit + 34.0f});
+    label->color = label->color.WithAlpha(Ramp(_time, 0.0f, kFadeIn));
 }
 
 void PlayHintBehaviour::_Pose(float t, float unit) {

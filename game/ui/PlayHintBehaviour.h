@@ -11,6 +11,9 @@
 #include <optional>
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "game/flow/AbstractBehaviour.h"
 #include "game/play/PlayHintRules.h"
 
@@ -21,20 +24,18 @@ class Text;
 class PlayHintBehaviour : public AbstractBehaviour {
 public:
     // Scene data: the character and the camera that shows it.
-    PlayerBehaviour* player = nullptr;
-    Camera* mainCamera = nullptr;
+    Wire<PlayerBehaviour> player{this, "player"};
+    Wire<Camera> mainCamera{this, "mainCamera"};
     // The hint's parts: `marker` holds them all and is active only while a hint shows; its
     // pivot follows the character's drawn centre. The rest lie under it, in canvas units.
-    GameObject* marker = nullptr;
-    GameObject* finger = nullptr;      // a finger, its tip at its pivot
-    GameObject* press = nullptr;       // the ring of a press under the fingertip
-    GameObject* arrowLeft = nullptr;   // the steer's two directions
-    GameObject* arrowRight = nullptr;
-    Text* label = nullptr;
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"player", player}, {"mainCamera", mainCamera}, {"marker", marker}, {"finger", finger},
-                {"press", press}, {"arrowLeft", arrowLeft}, {"arrowRight", arrowRight}, {"label", label}};
-    }
+    // Each part is an image with a rectangle.
+    using Part = Wire<GameObject, RectTransform, UiImage>;
+    Wire<GameObject, RectTransform> marker{this, "marker"};
+    Part finger{this, "finger"};          // a finger, its tip at its pivot
+    Part press{this, "press"};            // the ring of a press under the fingertip
+    Part arrowLeft{this, "arrowLeft"};    // the steer's two directions
+    Part arrowRight{this, "arrowRight"};
+    Wire<Text> label{this, "label"};      // on an object with a rectangle
 
     // After the character has moved on this frame's keys (latched early in the frame,
     // KeyLatchBehaviour): it sees the keys and the motion the character saw.

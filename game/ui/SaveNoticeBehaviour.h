@@ -7,6 +7,7 @@
 // with the names of NoticeName.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 
 class GameObject;
 class Text;
@@ -14,9 +15,8 @@ class Text;
 class SaveNoticeBehaviour : public Behaviour {
 public:
     // Scene data: `panel` is active only while a notice shows; `label` holds its text.
-    GameObject* panel = nullptr;
-    Text* label = nullptr;
-    std::vector<RequiredRef> RequiredRefs() const override { return {{"panel", panel}, {"label", label}}; }
+    Wire<GameObject> panel{this, "panel"};
+    Wire<Text> label{this, "label"};
 
     void Start() override;
     void Update() override;

@@ -19,25 +19,23 @@ namespace {
 
 using L = LocalizationManager;
 
-Text* LabelOf(GameObject* button) {
-    GameObject* label = button ? button->FindChild("Label") : nullptr;
+Text* LabelOf(GameObject& button) {
+    GameObject* label = button.FindChild("Label");
     return label ? label->GetComponent<Text>() : nullptr;
 }
 
-void SetLabel(GameObject* button, int textId) {
+void SetLabel(GameObject& button, int textId) {
     if (Text* text = LabelOf(button)) text->text = L::Instance().GetText(textId);
 }
 
 // A toggle's plate: green when on, stone when off, so its state shows without reading it.
-void ShowToggle(GameObject* toggle, bool on) {
-    SetLabel(toggle, on ? L::SETTINGS_ON : L::SETTINGS_OFF);
-    auto* image = toggle ? toggle->GetComponent<UiImage>() : nullptr;
-    auto* button = toggle ? toggle->GetComponent<Button>() : nullptr;
-    if (!image || !button) return;
+void ShowToggle(const SettingsWindowBehaviour::Toggle& toggle, bool on) {
+    SetLabel(*toggle, on ? L::SETTINGS_ON : L::SETTINGS_OFF);
     const std::string style = on ? "button_green" : "button_stone";
-    if (Text* text = LabelOf(toggle)) button_ink::Dress(*text, style);
-    button->sprites = {SpriteSheets::Frame("Sprites/ui", style), SpriteSheets::Frame("Sprites/ui", style + "_pressed")};
-    image->sprite = button->sprites.normal;
+    if (Text* text = LabelOf(*toggle)) button_ink::Dress(*text, style);
+    Button& button = toggle.Get<Button>();
+    button.sprites = {SpriteSheets::Frame("Sprites/ui", style), SpriteSheets::Frame("Sprites/ui", style + "_pressed")};
+    toggle.Get<UiImage>().sprite = button.sprites.normal;
 }
 
 int LanguageTextId(const std::string& code) {
@@ -63,7 +61,7 @@ void SettingsWindowBehaviour::_Refresh() {
     ShowToggle(soundToggle, save.IsSoundOn());
     ShowToggle(vibrationToggle, save.IsVibrationOn());
     ShowToggle(motionToggle, save.IsMotionReduced());
-    SetLabel(languageButton, LanguageTextId(save.Language()));
+    SetLabel(*languageButton, LanguageTextId(save.Language()));
 }
 
 void SettingsWindowBehaviour::OnClickMusicToggle() {

@@ -6,23 +6,21 @@
 
 #include <string>
 
+#include "engine/core/Wire.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiImage.h"
 #include "game/ui/BaseWindowBehaviour.h"
-
-class Text;
 
 class SettingsWindowBehaviour : public BaseWindowBehaviour {
 public:
-    // The toggles (buttons whose label shows the state) and the language button.
-    GameObject* musicToggle = nullptr;
-    GameObject* soundToggle = nullptr;
-    GameObject* vibrationToggle = nullptr;  // hidden where there is no vibration
-    GameObject* motionToggle = nullptr;
-    GameObject* languageButton = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"musicToggle", musicToggle}, {"soundToggle", soundToggle}, {"vibrationToggle", vibrationToggle},
-                {"motionToggle", motionToggle}, {"languageButton", languageButton}};
-    }
+    // The toggles (buttons whose label, a child "Label", shows the state; their plate shows it
+    // too) and the language button.
+    using Toggle = Wire<GameObject, UiImage, Button>;
+    Toggle musicToggle{this, "musicToggle"};
+    Toggle soundToggle{this, "soundToggle"};
+    Toggle vibrationToggle{this, "vibrationToggle"};  // hidden where there is no vibration
+    Toggle motionToggle{this, "motionToggle"};
+    Wire<GameObject> languageButton{this, "languageButton"};
 
     void OnEnable() override;
     void OnDisable() override;

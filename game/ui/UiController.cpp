@@ -26,26 +26,16 @@
 
 namespace {
 
-template <class T>
-T* On(GameObject* o) {
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-void SetActive(GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-void SetText(GameObject* o, const std::string& text) {
-    if (auto* label = On<Text>(o)) label->text = text;
-}
-
-void Place(GameObject* o, Vec2 anchored) {
-    if (auto* r = On<RectTransform>(o)) r->anchoredPosition(anchored);
+template <class Wired>
+void Place(const Wired& o, Vec2 anchored) {
+    o.template Get<RectTransform>().anchoredPosition(anchored);
 }
 
 // Moves an element by whole pixels on the screen, keeping its anchors.
-void Shift(GameObject* o, Vec2 px) {
-    if (auto* r = On<RectTransform>(o)) r->screenPosition(r->screenPosition() + px);
+template <class Wired>
+void Shift(const Wired& o, Vec2 px) {
+    RectTransform& r = o.template Get<RectTransform>();
+    r.screenPosition(r.screenPosition() + px);
 }
 
 }  // namespace
@@ -53,18 +43,19 @@ void Shift(GameObject* o, Vec2 px) {
 void UiController::ChangedPhase() {
     _justChanged = true;
     const int phase = _gc->Phase();
-    SetActive(depthText, phase == phase::PLAY || phase == phase::CONTINUE || phase == phase::CLEAR);
+    depthText->SetActive(phase == phase::PLAY || phase == phase::CONTINUE || phase == phase::CLEAR);
     if (phase == phase::STAGE_SELECT) {
-        SetActive(helpButton, true);
-        SetActive(settingsButton, true);
-        SetActive(tapToStartText, true);
-        SetActive(recordText, true);
-        SetActive(endingButton, SaveManager::Instance().IsGameFinished());
+        helpButton->SetActive(true);
+        settingsButton->SetActive(true);
+        tapToStartText->SetActive(true);
+        recordText->SetActive(true);
+        endingButton->SetActive(SaveManager::Instance().IsGameFinished());
         ChangedLevel();
         return;
     }
-    for (GameObject* o : {prevButton, nextButton, helpButton, tapToStartText, recordText, endingButton, settingsButton}) {
-        SetActive(o, false);
+    for (GameObject* o : {prevButton.get(), nextButton.get(), helpButton.get(), tapToStartText.get(), recordText.get(),
+                          endingButton.get(), settingsButton.get()}) {
+        o->SetActive(false);
     }
 }
 
@@ -72,13 +63,13 @@ void UiController::ChangedLevel() {
     _justChanged = true;
     const int level = _gc->Level();
     if (level == 1) {
-        SetActive(prevButton, false);
-        SetActive(nextButton, true);
+        prevButton->SetActive(false);
+        nextButton->SetActive(true);
     } else {
-        SetActive(prevButton, true);
-        SetActive(nextButton, level != StageManager::Instance().GetMaxLevel());
+        prevButton->SetActive(true);
+        nextButton->SetActive(level != StageManager::Instance().GetMaxLevel());
     }
-    if (level == _gc->UnlockedLevel()) SetActive(nextButton, false);
+    if (level == _gc->UnlockedLevel()) nextButton->SetActive(false);
     _SetScoreText();
     _SetRecordText();
     _SetDepthText();
@@ -107,29 +98,29 @@ bool UiController::_PrepareOne() {
     const int level = _gc->Level();
     const int depth = _gc->Depth();
     const int maxDepth = StageManager::Instance().GetMaxDepth(level);
-    auto* score = On<Text>(scoreText);
-    auto* counter = On<Text>(depthText);
+    Text& score = scoreText.Get<Text>();
+    Text& counter = depthText.Get<Text>();
     if (phase == phase::STAGE_SELECT) {
         // A level start shows the depth counter, hidden until then; the help may open, from
         // level 3 on its last page the first time.
-        if (counter && counter->Prepare(counter->text)) return true;
+        if (counter.Prepare(counter.text)) return true;
         if (_PrepareHelpOnLastPage(level)) return true;
         bool opening = false;
         return _PrepareHelpStep(opening);
     }
     if (phase == phase::PLAY || phase == phase::CONTINUE) {
         if (depth >= maxDepth) return false;
-        if (score && score->Prepare(ScoreTextBehaviour::_getDepthScoreText(depth + 1))) return true;
-        return counter && counter->Prepare(RecordText::DepthText(depth + 1, maxDepth));
+        if (score.Prepare(ScoreTextBehaviour::_getDepthScoreText(depth + 1))) return true;
+        return counter.Prepare(RecordText::DepthText(depth + 1, maxDepth));
     }
     if (phase == phase::CLEAR && level < StageManager::Instance().GetMaxLevel()) {
         // The next level's stage select: its score, record line and counter.
-        if (score && score->Prepare("LEVEL:" + std::to_string(level + 1))) return true;
-        auto* record = On<Text>(recordText);
-        if (record && record->Prepare(RecordText::RecordLine(SaveManager::Instance().Record(level + 1)))) return true;
-        if (counter && counter->Prepare(RecordText::DepthText(0, StageManager::Instance().GetMaxDepth(level + 1)))) return true;
+        if (score.Prepare("LEVEL:" + std::to_string(level + 1))) return true;
+        Text& record = recordText.Get<Text>();
+        if (record.Prepare(RecordText::RecordLine(SaveManager::Instance().Record(level + 1)))) return true;
+        if (counter.Prepare(RecordText::DepthText(0, StageManager::Instance().GetMaxDepth(level + 1)))) return true;
         // The next level's stage select shows the button back to this one.
-        return prevButton && Text::PrepareOneUnder(*prevButton);
+        return Text::PrepareOneUnder(*prevButton);
     }
     return false;
 }
@@ -145,22 +136,22 @@ void UiController::_LayOutHelpOpening() {
 
 bool UiController::_PrepareHelpOnLastPage(int level) {
     const SaveManager& save = SaveManager::Instance();
-    auto* help = On<HelpWindowBehaviour>(helpWindow);
-    if (!help || level < 3 || !save.IsShowedHelp() || save.IsShowedHelp2()) return false;
-    if (help->pagerText && help->pagerText->Prepare(help->PagerText(4))) return true;
-    return help->helpList4 && Text::PrepareOneUnder(*help->helpList4);
+    HelpWindowBehaviour& help = helpWindow.Get<HelpWindowBehaviour>();
+    if (level < 3 || !save.IsShowedHelp() || save.IsShowedHelp2()) return false;
+    if (help.pagerText->Prepare(help.PagerText(4))) return true;
+    return Text::PrepareOneUnder(*help.helpList4);
 }
 
 bool UiController::_PrepareHelpStep(bool& opening) {
-    auto* help = On<HelpWindowBehaviour>(helpWindow);
+    HelpWindowBehaviour& help = helpWindow.Get<HelpWindowBehaviour>();
     opening = false;
-    if (!help || _helpPrepared) return false;
-    help->FillPages();
-    GameObject* pages[] = {help->helpList1, help->helpList2, help->helpList3, help->helpList4};
-    GameObject* shown = pages[std::clamp(help->Page(), 1, 4) - 1];
+    if (_helpPrepared) return false;
+    help.FillPages();
+    GameObject* pages[] = {help.helpList1, help.helpList2, help.helpList3, help.helpList4};
+    GameObject* shown = pages[std::clamp(help.Page(), 1, 4) - 1];
     opening = true;
-    if (Text::PrepareOneUnder(*helpWindow, help->content)) return true;
-    if (shown && Text::PrepareOneUnder(*shown)) return true;
+    if (Text::PrepareOneUnder(*helpWindow, &help.content->gameObject())) return true;
+    if (Text::PrepareOneUnder(*shown)) return true;
     opening = false;
     if (Text::PrepareOneUnder(*helpWindow)) return true;
     _helpPrepared = true;
@@ -169,30 +160,30 @@ bool UiController::_PrepareHelpStep(bool& opening) {
 
 void UiController::_SetRecordText() {
     const LevelRecord record = SaveManager::Instance().Record(_gc->Level());
-    SetText(recordText, RecordText::RecordLine(record));
-    GameObject* star = recordText ? recordText->FindChild("Star") : nullptr;
+    Text& line = recordText.Get<Text>();
+    line.text = RecordText::RecordLine(record);
+    GameObject* star = recordText->FindChild("Star");
     if (!star) return;
     star->SetActive(record.IsFlawless());
-    auto* line = On<Text>(recordText);
-    auto* place = On<RectTransform>(star);
-    if (!record.IsFlawless() || !line || !place || !FontRasterizer::Get() || line->Lines().empty()) return;
+    auto* place = star->GetComponent<RectTransform>();
+    if (!record.IsFlawless() || !place || !FontRasterizer::Get() || line.Lines().empty()) return;
     // Just after the centred line's end: half its width (pixels to canvas units) and a gap.
     const float unitPx = Canvas::ScaleFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
-    const float halfWidth = 0.5f * static_cast<float>(line->Lines().front().widthPx) / unitPx;
+    const float halfWidth = 0.5f * static_cast<float>(line.Lines().front().widthPx) / unitPx;
     place->anchoredPosition({halfWidth + 20.0f, 0.0f});
 }
 
 void UiController::_SetDepthText() {
-    SetText(depthText, RecordText::DepthText(_gc->Depth(), StageManager::Instance().GetMaxDepth(_gc->Level())));
+    depthText.Get<Text>().text = RecordText::DepthText(_gc->Depth(), StageManager::Instance().GetMaxDepth(_gc->Level()));
 }
 
 void UiController::_SetScoreText() {
-    if (auto* score = On<ScoreTextBehaviour>(scoreText)) score->SetScoreText(_gc->Level(), _gc->Depth());
+    scoreText.Get<ScoreTextBehaviour>().SetScoreText(_gc->Level(), _gc->Depth());
 }
 
 void UiController::ChangedScreenSize() {
     _helpPrepared = false;
-    if (auto* panel = On<TransitionPanelBehaviour>(transitionPanel)) panel->Resize();
+    transitionPanel.Get<TransitionPanelBehaviour>().Resize();
     Place(scoreText, _SCORE_TEXT_POS);
     Place(prevButton, _PREV_BUTTON_POS);
     Place(nextButton, _NEXT_BUTTON_POS);
@@ -217,7 +208,9 @@ void UiController::ChangedScreenSize() {
         Shift(helpButton, {0, -v});
         Shift(settingsButton, {0, -v});
         Shift(tapToStartText, {0, v});
-        for (GameObject* o : {recordText, depthText, endingButton}) Shift(o, {0, -v});
+        Shift(recordText, {0, -v});
+        Shift(depthText, {0, -v});
+        Shift(endingButton, {0, -v});
     }
 }
 
@@ -233,33 +226,28 @@ void UiController::OnClickNextButton() {
 
 void UiController::OnClickHelpButton(bool isAutoStart, int page) {
     _justChanged = true;  // the opening frame draws the window: it prepares nothing else
-    SetActive(helpWindow, true);
-    if (auto* help = On<HelpWindowBehaviour>(helpWindow)) {
-        help->IsAutoStart(isAutoStart);
-        help->ReStert(page < 1 ? -1 : page);
-    }
+    helpWindow->SetActive(true);
+    HelpWindowBehaviour& help = helpWindow.Get<HelpWindowBehaviour>();
+    help.IsAutoStart(isAutoStart);
+    help.ReStert(page < 1 ? -1 : page);
     SoundManager::Instance().PlaySe(SeList::ID_030, 0.0f);
     SaveManager::Instance().IsShowedHelp(true);
 }
 
 void UiController::ShowContinueWindow() {
-    SetActive(continueWindow, true);
-    if (auto* window = On<ContinueWindowBehaviour>(continueWindow)) {
-        window->SetTitleText(_gc->ContinueCount() + 1, _gc->ContinueMaxCount());
-    }
+    continueWindow->SetActive(true);
+    continueWindow.Get<ContinueWindowBehaviour>().SetTitleText(_gc->ContinueCount() + 1, _gc->ContinueMaxCount());
 }
 
 void UiController::ShowMessageWindow(int textKey, std::function<void()> okCb, std::function<void()> closeCb) {
-    SetActive(messageWindow, true);
-    if (auto* window = On<MessageWindowBehaviour>(messageWindow)) window->Setup(textKey, std::move(okCb), std::move(closeCb));
+    messageWindow->SetActive(true);
+    messageWindow.Get<MessageWindowBehaviour>().Setup(textKey, std::move(okCb), std::move(closeCb));
 }
 
 void UiController::ShowEndingWindow() {
-    SetActive(endingWindow, true);
-    if (auto* window = On<EndingWindowBehaviour>(endingWindow)) {
-        const SaveManager& save = SaveManager::Instance();
-        window->Setup(StageManager::Instance().GetMaxLevel(), save.TotalTimeMs(), save.TotalDeaths());
-    }
+    endingWindow->SetActive(true);
+    const SaveManager& save = SaveManager::Instance();
+    endingWindow.Get<EndingWindowBehaviour>().Setup(StageManager::Instance().GetMaxLevel(), save.TotalTimeMs(), save.TotalDeaths());
 }
 
 void UiController::OnClickEndingButton() {
@@ -268,27 +256,27 @@ void UiController::OnClickEndingButton() {
 }
 
 void UiController::OnClickSettingsButton() {
-    SetActive(settingsWindow, true);
+    settingsWindow->SetActive(true);
     SoundManager::Instance().PlaySe(SeList::ID_030, 0.0f);
 }
 
-void UiController::ShowTurnScreen(bool on) { SetActive(turnScreen, on); }
+void UiController::ShowTurnScreen(bool on) {
+    if (turnScreen) turnScreen->SetActive(on);
+}
 
 bool UiController::IsTransitionPanelIdel() const {
-    const auto* panel = On<TransitionPanelBehaviour>(transitionPanel);
-    return !panel || panel->State() == TransitionPanelBehaviour::IDEL;
+    return transitionPanel.Get<TransitionPanelBehaviour>().State() == TransitionPanelBehaviour::IDEL;
 }
 
 void UiController::TransitionPanelShow() {
-    SetActive(transitionPanel, true);
-    if (auto* panel = On<TransitionPanelBehaviour>(transitionPanel)) panel->Show();
+    transitionPanel->SetActive(true);
+    transitionPanel.Get<TransitionPanelBehaviour>().Show();
 }
 
 void UiController::TransitionPanelHide() {
-    if (auto* panel = On<TransitionPanelBehaviour>(transitionPanel)) panel->Hide();
+    transitionPanel.Get<TransitionPanelBehaviour>().Hide();
 }
 
 float UiController::GetTransitionPanelEffectTime() const {
-    const auto* panel = On<TransitionPanelBehaviour>(transitionPanel);
-    return panel ? panel->GetEffectTime() : 0.58f;
+    return transitionPanel.Get<TransitionPanelBehaviour>().GetEffectTime();
 }

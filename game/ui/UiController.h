@@ -5,39 +5,45 @@
 #include <functional>
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/flow/AbstractSubController.h"
+#include "game/ui/ContinueWindowBehaviour.h"
+#include "game/ui/EndingWindowBehaviour.h"
+#include "game/ui/HelpWindowBehaviour.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/ui/MessageWindowBehaviour.h"
+#include "game/ui/ScoreTextBehaviour.h"
+#include "game/ui/TransitionPanelBehaviour.h"
 
 class UiController : public AbstractSubController {
 public:
-    // Scene references.
-    GameObject* scoreText = nullptr;
-    GameObject* prevButton = nullptr;
-    GameObject* nextButton = nullptr;
-    GameObject* helpButton = nullptr;
-    GameObject* helpWindow = nullptr;
-    GameObject* continueWindow = nullptr;
-    GameObject* messageWindow = nullptr;
-    GameObject* transitionPanel = nullptr;
-    GameObject* tapToStartText = nullptr;
-    // The level's record under the level text on stage select; the depth counter beside the
-    // score text in play; the ending window and stage select's button that opens it again.
-    GameObject* recordText = nullptr;
-    GameObject* depthText = nullptr;
-    GameObject* endingWindow = nullptr;
-    GameObject* endingButton = nullptr;
+    // Scene references: each object with the components of it that the controller uses.
+    using Placed = Wire<GameObject, RectTransform>;
+    using Label = Wire<GameObject, Text, RectTransform>;
+    Wire<GameObject, Text, RectTransform, ScoreTextBehaviour> scoreText{this, "scoreText"};
+    Placed prevButton{this, "prevButton"};
+    Placed nextButton{this, "nextButton"};
+    Placed helpButton{this, "helpButton"};
+    Wire<GameObject, HelpWindowBehaviour> helpWindow{this, "helpWindow"};
+    Wire<GameObject, ContinueWindowBehaviour> continueWindow{this, "continueWindow"};
+    Wire<GameObject, MessageWindowBehaviour> messageWindow{this, "messageWindow"};
+    Wire<GameObject, TransitionPanelBehaviour> transitionPanel{this, "transitionPanel"};
+    Placed tapToStartText{this, "tapToStartText"};
+    // The level's record under the level text on stage select (a child "Star" may mark a
+    // flawless record); the depth counter beside the score text in play; the ending window
+    // and stage select's button that opens it again.
+    Label recordText{this, "recordText"};
+    Label depthText{this, "depthText"};
+    Wire<GameObject, EndingWindowBehaviour> endingWindow{this, "endingWindow"};
+    Placed endingButton{this, "endingButton"};
     // Stage select's button that opens the settings window, and the window.
-    GameObject* settingsButton = nullptr;
-    GameObject* settingsWindow = nullptr;
+    Placed settingsButton{this, "settingsButton"};
+    Wire<GameObject> settingsWindow{this, "settingsWindow"};
     // The screen over everything that asks for a phone held sideways to be turned upright
-    // (a canvas of its own; optional).
-    GameObject* turnScreen = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"scoreText", scoreText}, {"prevButton", prevButton}, {"nextButton", nextButton}, {"helpButton", helpButton}, {"helpWindow", helpWindow}, {"continueWindow", continueWindow}, {"messageWindow", messageWindow}, {"transitionPanel", transitionPanel}, {"tapToStartText", tapToStartText},
-                {"recordText", recordText}, {"depthText", depthText}, {"endingWindow", endingWindow}, {"endingButton", endingButton},
-                {"settingsButton", settingsButton}, {"settingsWindow", settingsWindow}};
-    }
+    // (a canvas of its own; a scene may have none).
+    Wire<GameObject> turnScreen{this, "turnScreen", WireNeed::Optional};
 
     // Anchored positions of the overlay's controls, canvas units.
     static constexpr Vec2 _SCORE_TEXT_POS{0, -80};

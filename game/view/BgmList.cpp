@@ -5,7 +5,6 @@
 #include "game/services/SaveManager.h"
 
 void BgmList::PlayMusic() {
-    if (!audioSource) return;
     audioSource->clip = bgm_001;
     if (!SaveManager::Instance().IsMusicOn()) return;
     audioSource->Play();
@@ -13,7 +12,6 @@ void BgmList::PlayMusic() {
 }
 
 void BgmList::MusicOn(bool on) {
-    if (!audioSource) return;
     if (!on) {
         audioSource->Stop();
     } else if (!audioSource->isPlaying() && !audioSource->isPaused()) {
@@ -23,12 +21,10 @@ void BgmList::MusicOn(bool on) {
 
 void BgmList::Pause(bool f) {
     _paused = f;
-    if (audioSource) {
-        if (f) {
-            audioSource->Pause();
-        } else {
-            audioSource->UnPause();
-        }
+    if (f) {
+        audioSource->Pause();
+    } else {
+        audioSource->UnPause();
     }
     if (Trace::Enabled()) Trace::Emit("bgm", {{"paused", f}});
 }

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 
 class AudioSource;
 
@@ -11,11 +12,7 @@ public:
     // The music source's volume, as the scene builder sets it (scene data).
     static constexpr float kSourceVolume = 0.5f;
 
-    AudioSource* audioSource = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"audioSource", audioSource}};
-    }
+    Wire<AudioSource> audioSource{this, "audioSource"};
     AudioClipHandle bgm_001;
 
     // Puts the track on the source and starts it, unless the player has the music off.

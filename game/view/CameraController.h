@@ -2,6 +2,7 @@
 // The camera sub-controller: passes phase, level, depth and screen changes on to the main and
 // background cameras, and centres the main camera on the character's column before a door.
 
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractSubController.h"
 
 class BackgroundCameraBehaviour;
@@ -9,12 +10,9 @@ class MainCameraBehaviour;
 
 class CameraController : public AbstractSubController {
 public:
-    GameObject* mainCamera = nullptr;
-    GameObject* backgroundCamera = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"mainCamera", mainCamera}, {"backgroundCamera", backgroundCamera}};
-    }
+    // The behaviours of the two cameras' objects.
+    Wire<MainCameraBehaviour> mainCamera{this, "mainCamera"};
+    Wire<BackgroundCameraBehaviour> backgroundCamera{this, "backgroundCamera"};
 
     void ChangedPhase() override;
     void ChangedLevel() override;
@@ -22,8 +20,4 @@ public:
     void ChangedScreenSize() override;
     // The main camera's target x becomes the character's x rounded to the nearest integer.
     void PrepareNextDepth();
-
-private:
-    MainCameraBehaviour* _Main() const;
-    BackgroundCameraBehaviour* _Background() const;
 };

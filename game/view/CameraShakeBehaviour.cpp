@@ -8,7 +8,7 @@
 #include "game/services/SaveManager.h"
 
 void CameraShakeBehaviour::Restore::Update() {
-    if (shake) shake->RestorePosition();
+    shake->RestorePosition();
 }
 
 void CameraShakeBehaviour::Shake(float seconds, float amplitude) {

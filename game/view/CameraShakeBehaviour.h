@@ -6,6 +6,7 @@
 // fixed pattern of game time, decaying to nothing, so a seeded run repeats exactly.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 #include "engine/core/Math.h"
 
 class CameraShakeBehaviour : public Behaviour {
@@ -13,7 +14,7 @@ public:
     // Runs first in each frame's Updates and undoes the shake's offset.
     class Restore : public Behaviour {
     public:
-        CameraShakeBehaviour* shake = nullptr;
+        Wire<CameraShakeBehaviour> shake{this, "shake"};
         int ExecutionOrder() const override { return -100000; }
         void Update() override;
     };

@@ -4,29 +4,17 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/view/Effect03Behaviour.h"
 
-namespace {
-ParticleSystem* Emitter(GameObject* o) { return o ? o->GetComponent<ParticleSystem>() : nullptr; }
-Effect03Behaviour* Circler(GameObject* o) { return o ? o->GetComponent<Effect03Behaviour>() : nullptr; }
-}  // namespace
-
 void EffectContinueBehaviour::Show() {
     _state = SHOW;
-    for (GameObject* p : {p01, p02}) {
-        if (ParticleSystem* e = Emitter(p)) e->Play();
-    }
-    for (GameObject* e : {e01, e02, e03}) {
-        if (!e) continue;
-        e->SetActive(true);
-        if (Effect03Behaviour* c = Circler(e)) c->Show();
+    for (ParticleSystem* p : {p01.get(), p02.get()}) p->Play();
+    for (const Circler* e : {&e01, &e02, &e03}) {
+        (*e)->SetActive(true);
+        e->Get<Effect03Behaviour>().Show();
     }
 }
 
 void EffectContinueBehaviour::Hide() {
     _state = HIDE;
-    for (GameObject* p : {p01, p02}) {
-        if (ParticleSystem* e = Emitter(p)) e->Stop();
-    }
-    for (GameObject* e : {e01, e02, e03}) {
-        if (Effect03Behaviour* c = Circler(e)) c->Hide();
-    }
+    for (ParticleSystem* p : {p01.get(), p02.get()}) p->Stop();
+    for (const Circler* e : {&e01, &e02, &e03}) e->Get<Effect03Behaviour>().Hide();
 }

@@ -15,12 +15,11 @@ Camera* MainCameraBehaviour::_Camera() const { return gameObject().GetComponent<
 
 void MainCameraBehaviour::Start() {
     AbstractBehaviour::Start();
-    if (_gc) _player = _gc->PlayerObject();
     Restart();
 }
 
-Vec2 MainCameraBehaviour::_DrawnPlayerPos() {
-    return _player ? _player->transform().drawnPosition().xy() : _gc->GetPlayerPos();
+Vec2 MainCameraBehaviour::_DrawnPlayerPos() const {
+    return player->transform().drawnPosition().xy();
 }
 
 void MainCameraBehaviour::Restart() {

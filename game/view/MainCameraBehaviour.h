@@ -6,6 +6,7 @@
 // keeps an even place on screen while the world moves past at any frame rate.
 
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
 #include "game/flow/AbstractBehaviour.h"
 
 class Camera;
@@ -14,6 +15,8 @@ class MainCameraBehaviour : public AbstractBehaviour {
 public:
     static constexpr float OFFSET_POS_Y = 5.0f;
     static constexpr float CAMERA_SIZE_X_UNIT = 9.0f;
+
+    Wire<GameObject> player{this, "player"};  // the character it follows
 
     void Start() override;
     void Update() override;
@@ -27,11 +30,10 @@ public:
 
 private:
     Camera* _Camera() const;
-    // The character's drawn world x and y (its simulated position when it cannot be found).
-    Vec2 _DrawnPlayerPos();
+    // The character's drawn world x and y.
+    Vec2 _DrawnPlayerPos() const;
 
     float _currentPosX = 0.0f;
     float _currentPosY = 0.0f;
     float _targetPosX = 0.0f;
-    GameObject* _player = nullptr;
 };

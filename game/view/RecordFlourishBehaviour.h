@@ -3,15 +3,14 @@
 // was its first): it pops in 2.4 s into the clear, after the fanfare, with the chime, sways
 // gently, and goes when the clear ends. Drawn on the clear banner's canvas, below the wipe.
 
+#include "engine/core/Wire.h"
 #include "game/view/ClearPopBehaviour.h"
 
 class RecordFlourishBehaviour : public ClearPopBehaviour {
 public:
     static constexpr float _DELAY = 2.4f;  // seconds of game time after entering CLEAR
 
-    GameObject* label = nullptr;  // inactive while not shown
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override { return {{"label", label}}; }
+    Wire<GameObject> label{this, "label"};  // inactive while not shown
 
     // The label's scale `elapsed` seconds after it starts to pop in.
     static float ScaleAt(float elapsed);

@@ -24,6 +24,6 @@ void SeList::PlayOneShot(int id) {
     // The interval is a 32-bit float; compare in that precision, as the table states it.
     if (!(static_cast<float>(now - entry.lastTime) > entry.interval)) return;
     entry.lastTime = now;
-    if (audioSource) audioSource->PlayOneShot(entry.audioClip, entry.volume);
+    audioSource->PlayOneShot(entry.audioClip, entry.volume);
     if (Trace::Enabled()) Trace::Emit("se", {{"id", id}});
 }

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 
 class AudioSource;
 
@@ -58,11 +59,7 @@ public:
     };
 
     // Scene data.
-    AudioSource* audioSource = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"audioSource", audioSource}};
-    }
+    Wire<AudioSource> audioSource{this, "audioSource"};
     // The clips, in the table's order (the scene loads kTable[i].clip into clips[i]).
     std::array<AudioClipHandle, kCount> clips;
 

@@ -10,7 +10,7 @@
 void SoundBehaviour::Awake() { SoundManager::Instance().Sound(this); }
 
 void SoundBehaviour::Start() {
-    if (bgm) bgm->PlayMusic();
+    bgm->PlayMusic();
 }
 
 void SoundBehaviour::Update() {
@@ -21,7 +21,6 @@ void SoundBehaviour::Update() {
 void SoundBehaviour::OnDestroy() { SoundManager::Instance().Forget(this); }
 
 void SoundBehaviour::PlaySe(int id, float delay) {
-    if (!se) return;
     if (delay == 0.0f) {
         se->PlayOneShot(id);
     } else if (delay > 0.0f) {
@@ -30,9 +29,9 @@ void SoundBehaviour::PlaySe(int id, float delay) {
 }
 
 void SoundBehaviour::MusicOn(bool on) {
-    if (bgm) bgm->MusicOn(on);
+    bgm->MusicOn(on);
 }
 
 void SoundBehaviour::PauseBgm(bool f) {
-    if (bgm) bgm->Pause(f);
+    bgm->Pause(f);
 }

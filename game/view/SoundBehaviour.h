@@ -4,6 +4,7 @@
 // or after a delay of game time.
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Wire.h"
 #include "game/services/SoundPlayer.h"
 
 class BgmList;
@@ -11,12 +12,8 @@ class SeList;
 
 class SoundBehaviour : public Behaviour, public SoundPlayer {
 public:
-    BgmList* bgm = nullptr;
-    SeList* se = nullptr;
-    // Set by the scene builder; checked by ValidateWiring after the build.
-    std::vector<RequiredRef> RequiredRefs() const override {
-        return {{"bgm", bgm}, {"se", se}};
-    }
+    Wire<BgmList> bgm{this, "bgm"};
+    Wire<SeList> se{this, "se"};
 
     void Awake() override;
     void Start() override;

@@ -11,6 +11,8 @@
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
 #include "game/play/ViewController.h"
+#include "game/scenes/SceneParts.h"
+#include "game/ui/TransitionPanelBehaviour.h"
 #include "game/ui/UiController.h"
 #include "game/view/CameraController.h"
 #include "tests/support/TestGame.h"
@@ -55,17 +57,24 @@ private:
 void BuildRecordingScene(Scene& scene) {
     // Created in the reverse of the notification order, so that order cannot come from creation.
     GameObject& view = scene.CreateObject("View");
-    view.AddComponent<Recording<ViewController>>("view");
+    auto& viewController = view.AddComponent<Recording<ViewController>>("view");
+    viewController.player = &SceneParts::BuildPlayer(scene);
+    viewController.logos = &scene.CreateObject("Logos");
+    viewController.dummyPlayers = &scene.CreateObject("DummyPlayers");
     GameObject& ui = scene.CreateObject("Ui");
-    ui.AddComponent<Recording<UiController>>("ui");
+    auto& uiController = ui.AddComponent<Recording<UiController>>("ui");
+    // The one part of the overlay the game controller drives itself: the wipe it waits for.
+    GameObject& panel = scene.CreateObject("TransitionPanel");
+    panel.AddComponent<TransitionPanelBehaviour>();
+    uiController.transitionPanel = &panel;
     GameObject& camera = scene.CreateObject("Camera");
-    camera.AddComponent<Recording<CameraController>>("camera");
+    auto& cameraController = camera.AddComponent<Recording<CameraController>>("camera");
     GameObject& holder = scene.CreateObject("GameController");
     holder.tag(Define::TAG_GAME_CONTROLLER);
     auto& gc = holder.AddComponent<GameController>();
-    gc.cameraController = &camera;
-    gc.uiController = &ui;
-    gc.viewController = &view;
+    gc.cameraController = &cameraController;
+    gc.uiController = &uiController;
+    gc.viewController = &viewController;
 }
 
 }  // namespace

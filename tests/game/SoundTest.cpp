@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/view/BgmList.h"
 #include "game/view/SeList.h"
 #include "game/view/SoundBehaviour.h"
 #include "game/services/SoundManager.h"
@@ -23,8 +25,13 @@ struct SoundFixture : ::testing::Test {
         trace = std::make_unique<TraceRecorder>();
         SceneManager::Instance().Register("Sound", [](Scene& s) {
             GameObject& o = s.CreateObject("Sound");
+            auto& bgm = o.AddComponent<BgmList>();
+            bgm.audioSource = &o.AddComponent<AudioSource>();
             auto& se = o.AddComponent<SeList>();
-            o.AddComponent<SoundBehaviour>().se = &se;
+            se.audioSource = &o.AddComponent<AudioSource>();
+            auto& sound = o.AddComponent<SoundBehaviour>();
+            sound.bgm = &bgm;
+            sound.se = &se;
         });
         SceneManager::Instance().LoadScene("Sound");
         loop.RunFrame();
