@@ -162,15 +162,15 @@ void AutoPlayer::Step() {
     GameController* gc = refs_.gc;
     if (!gc) return;
     if (mode_ == Mode::Idle && CloseOpenWindow()) return;
-    if (gc->Phase() != GameController::PLAY && mode_ != Mode::Idle) {
+    if (gc->Phase() != phase::PLAY && mode_ != Mode::Idle) {
         Input::QueueUp();
         SetMode(Mode::Idle);
     }
-    if (gc->Phase() == GameController::STAGE_SELECT) {
+    if (gc->Phase() == phase::STAGE_SELECT) {
         StepStageSelect();
         return;
     }
-    if (gc->Phase() != GameController::PLAY) return;
+    if (gc->Phase() != phase::PLAY) return;
     if (refs_.player) StepPlay(*gc, *refs_.player);
 }
 

@@ -158,7 +158,7 @@ bool WindowOrWipeShown() {
 // cut short.
 bool AtQuietStageSelect() {
     GameController* gc = FindGameController();
-    return gc && gc->Phase() == GameController::STAGE_SELECT && !WindowOrWipeShown();
+    return gc && gc->Phase() == phase::STAGE_SELECT && !WindowOrWipeShown();
 }
 
 // A change of the store still to be written: a frame without room leaves its save to a later

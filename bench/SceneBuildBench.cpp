@@ -60,7 +60,7 @@ void BM_UpToStageSelect(benchmark::State& state) {
         state.PauseTiming();
         auto start = std::make_unique<FreshStart>();
         state.ResumeTiming();
-        for (int i = 0; i < 60 && start->Phase() != GameController::STAGE_SELECT; ++i) start->loop.RunFrame();
+        for (int i = 0; i < 60 && start->Phase() != phase::STAGE_SELECT; ++i) start->loop.RunFrame();
         state.PauseTiming();
         start.reset();
         state.ResumeTiming();

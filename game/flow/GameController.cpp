@@ -46,7 +46,7 @@ void GameController::Start() {
     _isWait = false;
     _ChangeScreenSize();
     _ChangeLevel(_SavedLevelInRange());
-    _ChangePhase(ENTRY);
+    _ChangePhase(phase::ENTRY);
 }
 
 int GameController::_SavedLevelInRange() {
@@ -122,7 +122,7 @@ void GameController::_UpdateCheckTurned() {
 void GameController::_ChangePhase(int nextPhase) {
     InputManager::Instance().Mode(InputManager::TAP);
     switch (nextPhase) {
-        case ENTRY:
+        case phase::ENTRY:
             _tally.EndPlay(Time::Now());  // a play that ended without a clear
             _isNewRecord = false;
             _continueCount = 0;
@@ -132,15 +132,15 @@ void GameController::_ChangePhase(int nextPhase) {
                 _isClear = false;
             }
             break;
-        case PLAY:
+        case phase::PLAY:
             InputManager::Instance().Mode(InputManager::DRAG);
             _isContinuing = false;
-            if (_phase == STAGE_SELECT) _tally.StartPlay(Time::Now());  // not after a continue
+            if (_phase == phase::STAGE_SELECT) _tally.StartPlay(Time::Now());  // not after a continue
             break;
-        case CONTINUE:
+        case phase::CONTINUE:
             uiController->ShowContinueWindow();
             break;
-        case CLEAR:
+        case phase::CLEAR:
             // Kept at once, not at the next ENTRY: a player who quits during the celebration
             // or the interstitial that follows keeps the clear. Saved before it is recorded,
             // so that no record of a clear is ever ahead of the progress on disk.
@@ -158,7 +158,7 @@ void GameController::_ChangePhase(int nextPhase) {
     _isWait = false;
     if (Trace::Enabled()) Trace::Emit("phase", {{"phase", PhaseName(_phase)}});
     _NotifyAll([](AbstractSubController& s) { s.ChangedPhase(); });
-    if (_phase == STAGE_SELECT && _showEnding) {
+    if (_phase == phase::STAGE_SELECT && _showEnding) {
         // Back from the last level's clear, its wipe and any interstitial: the ending.
         _showEnding = false;
         uiController->ShowEndingWindow();
@@ -227,7 +227,7 @@ void GameController::AddLevel(int add) {
 void GameController::_UpdateEntry() {
     if (!uiController->IsTransitionPanelIdel()) return;
     uiController->TransitionPanelHide();
-    _nextPhase = STAGE_SELECT;
+    _nextPhase = phase::STAGE_SELECT;
 }
 
 void GameController::_UpdateStageSelect() {
@@ -256,7 +256,7 @@ void GameController::_UpdatePlay() {
     _tally.Death();
     _FlushTally();
     if (_continueCount < _continueMaxCount) {
-        StartRoutine(Proc::DELAY_METHID(1.0f, [this] { _nextPhase = CONTINUE; }));
+        StartRoutine(Proc::DELAY_METHID(1.0f, [this] { _nextPhase = phase::CONTINUE; }));
         _isWait = true;
         return;
     }
@@ -271,12 +271,12 @@ void GameController::ToEntryPhase(float delay, bool isClear) {
         uiController->TransitionPanelShow();
     }));
     const float t = uiController->GetTransitionPanelEffectTime();
-    StartRoutine(Proc::DELAY_METHID((t + 0.5f) + delay, [this] { _nextPhase = ENTRY; }));
+    StartRoutine(Proc::DELAY_METHID((t + 0.5f) + delay, [this] { _nextPhase = phase::ENTRY; }));
     _isWait = true;
 }
 
 void GameController::ToPlayPhase() {
-    _nextPhase = PLAY;
+    _nextPhase = phase::PLAY;
     AnalyticsManager::Instance().ReportGameStart(Level());
 }
 

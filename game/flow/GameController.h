@@ -22,13 +22,6 @@ class GameObject;
 
 class GameController : public AbstractController, public GameState {
 public:
-    // The phases (game/flow/Phase.h), under the controller's names.
-    using PHASE = phase::PHASE;
-    static constexpr PHASE ENTRY = phase::ENTRY;
-    static constexpr PHASE STAGE_SELECT = phase::STAGE_SELECT;
-    static constexpr PHASE PLAY = phase::PLAY;
-    static constexpr PHASE CONTINUE = phase::CONTINUE;
-    static constexpr PHASE CLEAR = phase::CLEAR;
     // "ENTRY" ... "CLEAR" (the phase table's names); "?" for any other value.
     static const char* PhaseName(int phase);
     // The game controller of the scene that `anyObject` belongs to, or nullptr (for the app
@@ -119,7 +112,6 @@ private:
     // Hands the totals counted in memory to the store (at a death, a game over, a clear, a
     // pause and the end); the frame's end writes the store to disk.
     void _FlushTally();
-    // The saved current level, clamped to the levels that exist (a shortened table).
     // The saved current level, clamped into 1 … unlocked (itself clamped to the table); a
     // value outside is mended in the store with one warning.
     int _SavedLevelInRange();
@@ -128,8 +120,8 @@ private:
     template <class Fn>
     void _NotifyAll(Fn notify);
 
-    int _phase = ENTRY;
-    int _nextPhase = ENTRY;
+    int _phase = phase::ENTRY;
+    int _nextPhase = phase::ENTRY;
     int _depth = 0;
     bool _isClear = false;
     Vec2 _screenSize;

@@ -1,7 +1,7 @@
 #pragma once
 // The game's phases, in their order: entry, stage select, play, continue, clear. Their own
 // header, so that the controllers' base can dispatch on them without knowing the game
-// controller; GameController keeps the names (`GameController::PLAY`). The phases' table, one
+// controller; every file names them `phase::PLAY` etc. The phases' table, one
 // row each with its name and handler, is AbstractController::kPhases.
 
 namespace phase {

@@ -35,7 +35,7 @@ void CheckValues(const ScriptCommand& c) {
         case ScriptOp::UntilPhase: FUZZ_CHECK(std::isfinite(c.timeout) && c.timeout > 0); [[fallthrough]];
         case ScriptOp::ExpectPhase: {
             bool known = false;
-            for (int p = GameController::ENTRY; p <= GameController::CLEAR; ++p) known |= c.name == GameController::PhaseName(p);
+            for (int p = phase::ENTRY; p <= phase::CLEAR; ++p) known |= c.name == GameController::PhaseName(p);
             FUZZ_CHECK(known);
             break;
         }

@@ -20,8 +20,6 @@
 
 namespace {
 
-using GC = GameController;
-
 void ForEachObject(const GameObject& o, const std::function<void(const GameObject&)>& fn) {
     fn(o);
     for (const auto& child : o.children()) ForEachObject(*child, fn);
@@ -63,10 +61,10 @@ TEST(BlindView, NoNeedleIsInViewWherePlayBeginsNorOnAnyFirstLanding) {
         for (int level = 1; level <= 20; ++level) {
             SCOPED_TRACE(std::string(s.name) + ", level " + std::to_string(level));
             TestGame game(s.w, s.h, SavedProgress(level, level, true, true));
-            ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+            ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
             game.WaitForPanel();
             game.Tap(s.w * 0.3f, s.h * 0.45f);
-            ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
+            ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 5));
             ASSERT_TRUE(StandsStill(game));
             const std::string atStart = NeedlesInView(screen);
             if (level == 1) {

@@ -29,8 +29,6 @@
 
 namespace {
 
-using GC = GameController;
-
 
 // The character's drawn centre on screen, through the real main camera.
 Vec2 DrawnCentreOnScreen(int w, int h) {
@@ -94,9 +92,9 @@ TEST(Feedback, TheCharacterIsDrawnNearerThanTheLogoAndTheStageThroughAContinue) 
     };
     EXPECT_LT(SceneObject("Player").transform().position().z, nearestOtherZ());
     player.IsDead(true);
-    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
+    ASSERT_TRUE(game.RunUntilPhase(phase::CONTINUE, 120));
     game.gc().IsContinuing(true);
-    for (int i = 0; i < 200 && game.gc().Phase() == GC::CONTINUE; ++i) {
+    for (int i = 0; i < 200 && game.gc().Phase() == phase::CONTINUE; ++i) {
         game.Frames(1);
         ASSERT_LT(SceneObject("Player").transform().position().z, nearestOtherZ()) << "frame " << i << " of the continue";
         ASSERT_LT(SceneObject("Player").transform().position().z, Define::Z_ORDER_MAIN_STAGE_BLOCKS);
@@ -180,8 +178,8 @@ TEST(Feedback, AClearShowsTheBannerWithTheBurstsAndFiresTheCrackersInView) {
         game.Frames(30);
         auto& banner = SceneComponent<ClearBannerBehaviour>("ClearBannerCanvas");
         EXPECT_FALSE(SceneObject("ClearBannerCanvas/ClearBanner").activeSelf());
-        game.gc().NextPhase(GC::CLEAR);
-        ASSERT_TRUE(game.RunUntilPhase(GC::CLEAR, 5));
+        game.gc().NextPhase(phase::CLEAR);
+        ASSERT_TRUE(game.RunUntilPhase(phase::CLEAR, 5));
         const double began = Time::Now();
         game.RunUntil([&] { return Time::Now() - began >= 0.5; });
         EXPECT_FALSE(banner.IsShown());
@@ -205,7 +203,7 @@ TEST(Feedback, AClearShowsTheBannerWithTheBurstsAndFiresTheCrackersInView) {
             EXPECT_TRUE(fired) << name;
         }
         game.gc().ToEntryPhase(0.1f, false);  // the diamond does this at a real clear
-        ASSERT_TRUE(game.RunUntilPhase(GC::ENTRY, 600));
+        ASSERT_TRUE(game.RunUntilPhase(phase::ENTRY, 600));
         game.Frames(1);
         EXPECT_FALSE(banner.IsShown());
     }
@@ -217,7 +215,7 @@ TEST(Feedback, TheContinueIsDrawnDownThenRisingThenGlidingWhileItsStateKeepsItsO
     auto& player = SceneComponent<PlayerBehaviour>("Player");
     auto& anim = SceneComponent<Animator>("Player");
     player.IsDead(true);
-    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
+    ASSERT_TRUE(game.RunUntilPhase(phase::CONTINUE, 120));
     EXPECT_EQ(anim.GetInteger("state"), PlayerBehaviour::DEAD);
     game.gc().IsContinuing(true);
     game.Frames(2);
@@ -235,7 +233,7 @@ TEST(Feedback, TheContinueIsDrawnDownThenRisingThenGlidingWhileItsStateKeepsItsO
         EXPECT_EQ(anim.GetInteger("state"), s.drawn) << s.at;
         EXPECT_EQ(player.State(), s.state) << s.at;
     }
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 120));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 120));
     game.Frames(2);
     EXPECT_EQ(anim.GetInteger("state"), player.State());
 }

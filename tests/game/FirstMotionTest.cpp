@@ -22,8 +22,6 @@
 
 namespace {
 
-using GC = GameController;
-
 GameObject& Obj(const char* name) { return *SceneManager::Instance().ActiveScene()->Find(name); }
 
 float DrawnScreenX() {
@@ -85,7 +83,7 @@ std::map<long, int> FirstMotionByPhase(int fps, int phases) {
             EXPECT_TRUE(game.RunUntil([start] { return PhaseKey() == start; }, phases + 1));
             const Slide s = OneSlide(game, trial++ % 2 == 0 ? -1.0f : 1.0f);  // back and forth
             EXPECT_GT(s.after, 0) << "phase " << s.phase << "/720: no motion within 10 frames";
-            EXPECT_EQ(game.gc().Phase(), GC::PLAY);
+            EXPECT_EQ(game.gc().Phase(), phase::PLAY);
             const auto known = byPhase.find(s.phase);
             if (known != byPhase.end()) {
                 EXPECT_EQ(known->second, s.after) << "phase " << s.phase << "/720 answered differently";

@@ -26,8 +26,6 @@
 
 namespace {
 
-using GC = GameController;
-
 template <class T>
 T& Find(const char* objectName) {
     return *SceneManager::Instance().ActiveScene()->Find(objectName)->GetComponent<T>();
@@ -35,10 +33,10 @@ T& Find(const char* objectName) {
 
 // Taps the open screen on stage select until play starts.
 void StartPlay(TestGame& game) {
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.WaitForPanel();
     game.Tap(100, 400);
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 10));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 10));
 }
 
 // A store kept in a fresh folder, so that saves are written (and traced).
@@ -64,19 +62,19 @@ TEST(GameController, StartsOnEntryThenStageSelectOneFrameLater) {
 
 TEST(GameController, OnlyTheLastRequestOfAFrameIsEntered) {
     TestGame game;
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
-    game.gc().NextPhase(GC::PLAY);
-    game.gc().NextPhase(GC::CLEAR);
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
+    game.gc().NextPhase(phase::PLAY);
+    game.gc().NextPhase(phase::CLEAR);
     game.Frames(1);
-    EXPECT_EQ(game.gc().Phase(), GC::CLEAR);
+    EXPECT_EQ(game.gc().Phase(), phase::CLEAR);
     EXPECT_EQ(game.trace().FrameOf("phase", "phase", "PLAY"), -1);
 
     TestGame again;
-    ASSERT_TRUE(again.RunUntilPhase(GC::STAGE_SELECT));
-    again.gc().NextPhase(GC::PLAY);
-    again.gc().NextPhase(GC::STAGE_SELECT);  // writing the current phase back cancels
+    ASSERT_TRUE(again.RunUntilPhase(phase::STAGE_SELECT));
+    again.gc().NextPhase(phase::PLAY);
+    again.gc().NextPhase(phase::STAGE_SELECT);  // writing the current phase back cancels
     again.Frames(3);
-    EXPECT_EQ(again.gc().Phase(), GC::STAGE_SELECT);
+    EXPECT_EQ(again.gc().Phase(), phase::STAGE_SELECT);
 }
 
 TEST(GameController, FitsTheGameAreaIntoTheScreen) {
@@ -105,20 +103,20 @@ TEST(GameController, RefitsWhenTheWindowIsResized) {
 
 TEST(GameController, FirstTapEverOpensTheHelpInsteadOfPlaying) {
     TestGame game;
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.WaitForPanel();
     game.Tap(100, 400);
     game.Frames(5);
-    EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
+    EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);
     EXPECT_TRUE(SaveManager::Instance().IsShowedHelp());
     EXPECT_TRUE(game.trace().Of("analytics").empty());
     EXPECT_EQ(game.trace().Of("window").back()["name"], "help");
 
     game.Tap(100, 400);  // on the window's backdrop: not a screen tap
     game.Frames(5);
-    EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
+    EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);
     ASSERT_TRUE(game.Click("HelpWindow/CloseButton"));
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 5));
     const auto starts = game.trace().Of("analytics");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["name"], "gameStart");
@@ -127,14 +125,14 @@ TEST(GameController, FirstTapEverOpensTheHelpInsteadOfPlaying) {
 
 TEST(GameController, FromLevelThreeTheFourthHelpPageComesFirstOnce) {
     TestGame withoutHelp2(450, 800, SavedProgress(3, 3, true, false));
-    ASSERT_TRUE(withoutHelp2.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(withoutHelp2.RunUntilPhase(phase::STAGE_SELECT));
     withoutHelp2.WaitForPanel();
     withoutHelp2.Tap(100, 400);
     withoutHelp2.Frames(5);
-    EXPECT_EQ(withoutHelp2.gc().Phase(), GC::STAGE_SELECT);
+    EXPECT_EQ(withoutHelp2.gc().Phase(), phase::STAGE_SELECT);
     EXPECT_TRUE(SaveManager::Instance().IsShowedHelp2());  // the window opened on page 4
     EXPECT_TRUE(withoutHelp2.Click("HelpWindow/CloseButton"));
-    EXPECT_TRUE(withoutHelp2.RunUntilPhase(GC::PLAY, 5));
+    EXPECT_TRUE(withoutHelp2.RunUntilPhase(phase::PLAY, 5));
 
     TestGame withHelp2(450, 800, SavedProgress(3, 3, true, true));
     StartPlay(withHelp2);
@@ -145,11 +143,11 @@ TEST(GameController, FromLevelThreeTheFourthHelpPageComesFirstOnce) {
 
 TEST(GameController, TapOnTheCentreLineStartsNothing) {
     TestGame game(450, 800, SavedProgress(1, 1, true, false));
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.WaitForPanel();
     game.Tap(225, 400);
     game.Frames(5);
-    EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
+    EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);
     EXPECT_EQ(game.trace().FrameOf("se", "id", 12), game.trace().Of("se").front()["frame"]);  // the tap sound
 }
 
@@ -166,9 +164,9 @@ TEST(GameController, GameOverWithoutContinueWipesAfterOneSecondAndReEnters) {
     EXPECT_EQ(Time::FrameCount(), seen + 60);  // 1 s at 60 fps
     EXPECT_EQ(game.trace().FrameOf("se", "id", 13), seen + 60);  // the wipe's sound
 
-    ASSERT_TRUE(game.RunUntilPhase(GC::ENTRY));
+    ASSERT_TRUE(game.RunUntilPhase(phase::ENTRY));
     EXPECT_EQ(Time::FrameCount(), seen + 126);  // requested in the frame 2.08 s had passed, entered one later
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT, 2));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT, 2));
     EXPECT_EQ(Time::FrameCount(), seen + 127);
     EXPECT_EQ(game.gc().Level(), 1);
 
@@ -190,14 +188,14 @@ TEST(GameController, DeathWithAContinueLeftOpensContinueOneSecondLater) {
     game.Frames(30);
     // The play handler waits: no second delayed request was started meanwhile.
     EXPECT_EQ(SceneManager::Instance().ActiveScene()->routines().Count(), routines);
-    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE));
+    ASSERT_TRUE(game.RunUntilPhase(phase::CONTINUE));
     EXPECT_EQ(Time::FrameCount(), seen + 61);
     EXPECT_TRUE(game.trace().Of("analytics").size() == 1);  // only the start: the player has not decided
 }
 
 TEST(GameController, LevelButtonsMoveTheLevelWithinTheTable) {
     TestGame game(450, 800, SavedProgress(1, 20, true, true));
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.trace().Clear();
     InputManager::Instance().SetKeyEvent(InputManager::KEY_PREV_BUTTON);
     game.Frames(2);
@@ -220,13 +218,13 @@ TEST(GameController, LevelButtonsMoveTheLevelWithinTheTable) {
 TEST(GameController, AClearAdvancesAndUnlocksTheNextLevel) {
     TestGame game(450, 800, SavedProgress(5, 5, true, true));
     StartPlay(game);
-    game.gc().NextPhase(GC::CLEAR);
+    game.gc().NextPhase(phase::CLEAR);
     game.Frames(1);
     // The clear is kept at once; the level shown moves on only at the next entry.
     EXPECT_EQ(game.gc().UnlockedLevel(), 6);
     EXPECT_EQ(game.gc().Level(), 5);
     game.gc().ToEntryPhase(0.0f, true);
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     EXPECT_EQ(game.gc().Level(), 6);
     EXPECT_EQ(game.gc().UnlockedLevel(), 6);
     const auto clear = game.trace().Of("analytics").back();
@@ -238,10 +236,10 @@ TEST(GameController, ClearingTheHighestLevelStaysOnIt) {
     TestGame game(450, 800, SavedProgress(20, 20, true, true));
     StartPlay(game);
     game.trace().Clear();
-    game.gc().NextPhase(GC::CLEAR);
+    game.gc().NextPhase(phase::CLEAR);
     game.Frames(1);
     game.gc().ToEntryPhase(0.0f, true);
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     EXPECT_EQ(game.gc().Level(), 20);
     EXPECT_TRUE(game.trace().Of("level").empty());
 }
@@ -279,11 +277,11 @@ TEST(GameController, PauseStopsTheClockAndTheMusic) {
     game.gc().ToEntryPhase(0.5f, false);
     game.gc().GamePause(true);
     game.Frames(300);
-    EXPECT_EQ(game.gc().Phase(), GC::PLAY);
+    EXPECT_EQ(game.gc().Phase(), phase::PLAY);
     EXPECT_EQ(Time::Scale(), 0.0f);
     EXPECT_EQ(game.trace().Of("bgm").back()["paused"], true);
     game.gc().GamePause(false);
-    ASSERT_TRUE(game.RunUntilPhase(GC::ENTRY, 200));
+    ASSERT_TRUE(game.RunUntilPhase(phase::ENTRY, 200));
     EXPECT_EQ(game.trace().Of("bgm").back()["paused"], false);
 }
 

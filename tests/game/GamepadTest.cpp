@@ -37,11 +37,11 @@ float RunFor(TestGame& game, std::initializer_list<Key> keys) {
 
 TEST(Gamepad, AOpensTheFirstHelpBClosesItAndStartsAndAJumps) {
     TestGame game;
-    ASSERT_TRUE(game.RunUntilPhase(GameController::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.WaitForPanel();
     Press(game, Key::PadA);
     EXPECT_TRUE(SceneObject("HelpWindow").activeInHierarchy());
-    EXPECT_EQ(game.gc().Phase(), GameController::STAGE_SELECT);
+    EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);
     // In the window the level keys turn its pages, not the level.
     const Text& pager = SceneComponent<Text>("HelpWindow/Pager");
     Press(game, Key::PadRightShoulder);
@@ -51,7 +51,7 @@ TEST(Gamepad, AOpensTheFirstHelpBClosesItAndStartsAndAJumps) {
     EXPECT_EQ(game.gc().Level(), 1);
     Press(game, Key::PadB);
     EXPECT_FALSE(SceneObject("HelpWindow").activeInHierarchy());
-    ASSERT_TRUE(game.RunUntilPhase(GameController::PLAY, 5));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 5));
     game.Frames(20);
     const float y = SceneObject("Player").transform().position().y;
     Press(game, Key::PadA);
@@ -61,7 +61,7 @@ TEST(Gamepad, AOpensTheFirstHelpBClosesItAndStartsAndAJumps) {
 
 TEST(Gamepad, TheShouldersChangeTheLevelWithinTheUnlockedOnes) {
     TestGame game(450, 800, SavedProgress(1, 2));
-    ASSERT_TRUE(game.RunUntilPhase(GameController::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.WaitForPanel();
     const struct {
         Key key;
@@ -71,7 +71,7 @@ TEST(Gamepad, TheShouldersChangeTheLevelWithinTheUnlockedOnes) {
         Press(game, s.key);
         EXPECT_EQ(game.gc().Level(), s.level);
     }
-    EXPECT_EQ(game.gc().Phase(), GameController::STAGE_SELECT);
+    EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);
 }
 
 TEST(Gamepad, TheDpadAndTheStickRunAndOfTwoSidesHeldTheLastPressedWins) {

@@ -70,12 +70,12 @@ TEST(OnScreenSteps, TheRunningCharacterMovesEvenlyInEveryFrameAtAnyRate) {
     for (const int fps : {60, 90, 120, 144}) {
         SCOPED_TRACE(std::to_string(fps) + " Hz");
         GameAt game(fps);
-        ASSERT_TRUE(game.UntilPhase(GC::STAGE_SELECT, 2));
+        ASSERT_TRUE(game.UntilPhase(phase::STAGE_SELECT, 2));
         game.Seconds(0.6);  // the transition panel
         Input::QueueDown({100, 500});
         game.Frame();
         Input::QueueUp();
-        ASSERT_TRUE(game.UntilPhase(GC::PLAY, 0.2));
+        ASSERT_TRUE(game.UntilPhase(phase::PLAY, 0.2));
         game.Seconds(0.3);
         auto& body = *Obj("Player").GetComponent<Rigidbody2D>();
         ASSERT_EQ(body.velocity().y, 0.0f);  // standing on the start piece
@@ -111,12 +111,12 @@ TEST(OnScreenSteps, TheFallingCharacterKeepsItsPlaceWhileTheCameraMovesInEveryFr
     for (const int fps : {60, 90, 120, 144}) {
         SCOPED_TRACE(std::to_string(fps) + " Hz");
         GameAt game(fps);
-        ASSERT_TRUE(game.UntilPhase(GC::STAGE_SELECT, 2));
+        ASSERT_TRUE(game.UntilPhase(phase::STAGE_SELECT, 2));
         game.Seconds(0.6);
         Input::QueueDown({100, 500});
         game.Frame();
         Input::QueueUp();
-        ASSERT_TRUE(game.UntilPhase(GC::PLAY, 0.2));
+        ASSERT_TRUE(game.UntilPhase(phase::PLAY, 0.2));
         game.Seconds(0.3);
         auto& body = *Obj("Player").GetComponent<Rigidbody2D>();
 

@@ -20,11 +20,6 @@
 #include "game/view/MainCameraBehaviour.h"
 #include "tests/support/TestGame.h"
 
-namespace {
-
-using GC = GameController;
-
-}  // namespace
 
 TEST(PlayField, TheHandOverKeepsTheOffsetFromTheRoundedColumn) {
     struct Case {
@@ -67,7 +62,7 @@ TEST(PlayField, TheCameraFollowsDownOnlyExceptDuringAContinue) {
     game.Frames(10);
     EXPECT_EQ(SceneObject("MainCamera").transform().position().y, startY);
     SceneComponent<PlayerBehaviour>("Player").IsDead(true);
-    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
+    ASSERT_TRUE(game.RunUntilPhase(phase::CONTINUE, 120));
     game.gc().IsContinuing(true);  // as a watched rewarded ad does
     game.Frames(150);              // 2.5 s into the continue: risen 20 units
     EXPECT_GT(SceneObject("MainCamera").transform().position().y, startY + 10.0f);
@@ -82,7 +77,7 @@ TEST(PlayField, TheContinueRisesGlidesOverTheStartColumnAndPlaysOn) {
     player.SetPos({start.x + 6.5f, start.y - 15.5f});  // just above the right chute's needles, 17 rows down
     game.Frames(1);
     player.IsDead(true);
-    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
+    ASSERT_TRUE(game.RunUntilPhase(phase::CONTINUE, 120));
     const Vec3 died = SceneObject("Player").transform().position();
     game.gc().IsContinuing(true);
     game.Frames(2);
@@ -91,7 +86,7 @@ TEST(PlayField, TheContinueRisesGlidesOverTheStartColumnAndPlaysOn) {
     game.RunUntil([&] { return Time::Now() - began >= 2.2; });
     EXPECT_NEAR(SceneObject("Player").transform().position().y, died.y + 20.0f, 0.05f);  // risen, not yet moved sideways
     EXPECT_NEAR(SceneObject("Player").transform().position().x, died.x, 0.05f);
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 90));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 90));
     EXPECT_NEAR(SceneObject("Player").transform().position().x, start.x, 0.3f);  // over the start column
     EXPECT_LT(SceneObject("Player").transform().localScale().x, 0.0f);        // it glided left
     EXPECT_FALSE(player.IsDead());

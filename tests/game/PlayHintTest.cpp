@@ -271,10 +271,10 @@ TEST(PlayHintScene, OnTheRealSceneTheJumpHintLiesAtTheCharacterAndNeverTakesItsT
     for (const auto& [w, h] : {std::pair{450, 1000}, std::pair{768, 1024}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         TestGame game(w, h, SavedProgress(2, 2));
-        ASSERT_TRUE(game.RunUntilPhase(GameController::STAGE_SELECT));
+        ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
         game.WaitForPanel();
         game.Tap(0.7f * static_cast<float>(w), 0.3f * static_cast<float>(h));  // clear of the level buttons
-        ASSERT_TRUE(game.RunUntilPhase(GameController::PLAY, 5));
+        ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 5));
         ASSERT_FALSE(Marker().activeSelf());
         // Hold to the right: the character runs into level 2's step and stays there.
         const Vec2 below{0.5f * static_cast<float>(w), 0.1f * static_cast<float>(h)};

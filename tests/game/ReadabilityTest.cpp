@@ -40,8 +40,6 @@
 
 namespace {
 
-using GC = GameController;
-
 Scene& Active() { return *SceneManager::Instance().ActiveScene(); }
 
 Image DrawNow() {
@@ -382,7 +380,7 @@ TEST_F(Readability, EveryTextOfTheWindowsHintsNoticesAndPlayStandsOut) {
         }
         Active().Find("Canvas/PlayHint/Marker")->SetActive(false);
         SceneComponent<PlayerBehaviour>("Player").IsDead(true);
-        ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 300));
+        ASSERT_TRUE(game.RunUntilPhase(phase::CONTINUE, 300));
         game.Frames(60);
         ExpectReadable("ContinueWindow", "continue");
     }
@@ -439,7 +437,7 @@ TEST_F(Readability, ADeathAContinueAndAClearFlashAtMostThreeTimesASecond) {
         Record(game, death, 0.25);  // the screen before, for the flash to rise from
         SceneComponent<PlayerBehaviour>("Player").IsDead(true);
         Record(game, death, 1.5);
-        ASSERT_EQ(game.gc().Phase(), GC::CONTINUE);
+        ASSERT_EQ(game.gc().Phase(), phase::CONTINUE);
         game.gc().IsContinuing(true);
         Record(game, death, 3.0);
         EXPECT_LE(death.Most(fps), 3.0) << "death and continue";
@@ -462,7 +460,7 @@ TEST_F(Readability, ADeathAContinueAndAClearFlashAtMostThreeTimesASecond) {
         IntoPlay(game);
         game.Frames(30);
         FlashRecord clear;
-        game.gc().NextPhase(GC::CLEAR);
+        game.gc().NextPhase(phase::CLEAR);
         Record(game, clear, 4.0);
         EXPECT_LE(clear.Most(fps), 3.0) << "clear";
     }

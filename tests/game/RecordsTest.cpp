@@ -34,7 +34,6 @@
 
 namespace {
 
-using GC = GameController;
 using Json = nlohmann::json;
 
 // A store kept in a fresh folder, so that saves are written (and traced).
@@ -50,10 +49,10 @@ Json OnDisk() {
 }
 
 void StartPlay(TestGame& game) {
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.WaitForPanel();
     game.Tap(100, 400);
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 10));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 10));
 }
 
 const std::string& TextOf(const std::string& path) { return SceneComponent<Text>(path).text; }
@@ -233,15 +232,15 @@ TEST(Records, AClearKeepsItsGameTimeAndDeathsInTheSaveThatUnlocksTheNextLevel) {
     game.Frames(90);
     game.gc().GamePause(false);
     SceneComponent<PlayerBehaviour>("Player").IsDead(true);
-    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
+    ASSERT_TRUE(game.RunUntilPhase(phase::CONTINUE, 120));
     game.gc().IsContinuing(true);  // as a watched rewarded ad does
     game.gc().ContinueCount(1);
     SceneObject("ContinueWindow").SetActive(false);
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 600));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 600));
     game.Frames(20);
-    game.gc().NextPhase(GC::CLEAR);
+    game.gc().NextPhase(phase::CLEAR);
     game.Frames(1);
-    ASSERT_EQ(game.gc().Phase(), GC::CLEAR);
+    ASSERT_EQ(game.gc().Phase(), phase::CLEAR);
 
     const double clearAt = game.trace().Of("phase").back()["t"].get<double>();
     const long long clearFrame = game.trace().Of("phase").back()["frame"].get<long long>();
@@ -295,7 +294,7 @@ TEST(Records, NoFrameOfPlayWritesTheStoreADeathAndAPauseHandOnTheTotals) {
     EXPECT_EQ(OnDisk()["total_deaths"], 1);
     EXPECT_NEAR(OnDisk()["total_time_ms"].get<int>(), paused + 1000, 20);
     EXPECT_TRUE(game.trace().Of("record").empty());
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     EXPECT_FALSE(SaveManager::Instance().Record(1).Exists()) << "a game over is no record";
 }
 
@@ -306,7 +305,7 @@ TEST(Records, StageSelectShowsTheShownLevelsRecordAndPlayShowsTheDepth) {
         SaveManager::Instance().Record(2, {12340, 0});
         SaveManager::Instance().Record(3, {65200, 2});
     });
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     const struct {
         int key;  // the button pressed before
         int level;
@@ -361,7 +360,7 @@ TEST(Records, ANewRecordPopsItsFlourishWithTheChimeAndAnOldOneDoesNot) {
             if (c.stored.Exists()) SaveManager::Instance().Record(5, c.stored);
         });
         StartPlay(game);
-        game.gc().NextPhase(GC::CLEAR);
+        game.gc().NextPhase(phase::CLEAR);
         game.Frames(1);
         const auto& flourish = SceneComponent<RecordFlourishBehaviour>("ClearBannerCanvas");
         EXPECT_EQ(game.trace().Of("record").size(), c.flourish ? 1u : 0u);
@@ -374,7 +373,7 @@ TEST(Records, ANewRecordPopsItsFlourishWithTheChimeAndAnOldOneDoesNot) {
             EXPECT_EQ(TextOf("ClearBannerCanvas/NewRecord/Text"), "NEW RECORD!");
         }
         game.gc().ToEntryPhase(0.0f, true);
-        ASSERT_TRUE(game.RunUntilPhase(GC::ENTRY));
+        ASSERT_TRUE(game.RunUntilPhase(phase::ENTRY));
         game.Frames(1);
         EXPECT_FALSE(flourish.IsShown()) << "gone with the clear";
     }
@@ -390,22 +389,22 @@ TEST(Ending, OnlyTheLastLevelsClearOpensItBackOnStageSelectAndTheStarButtonReope
             SettingsStore::Instance().SetInt(SaveManager::KEY_TOTAL_TIME_MS, 3723000);
             SettingsStore::Instance().SetInt(SaveManager::KEY_TOTAL_DEATHS, 41);
         });
-        ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+        ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
         EXPECT_FALSE(Shown("EndingButton"));
         StartPlay(game);
         SceneComponent<PlayerBehaviour>("Player").IsDead(true);
-        ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));  // both levels allow continues
+        ASSERT_TRUE(game.RunUntilPhase(phase::CONTINUE, 120));  // both levels allow continues
         game.gc().IsContinuing(true);
         SceneObject("ContinueWindow").SetActive(false);
-        ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 600));
-        game.gc().NextPhase(GC::CLEAR);
+        ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 600));
+        game.gc().NextPhase(phase::CLEAR);
         game.Frames(1);
         EXPECT_EQ(OnDisk().value("game_finished", 0), last ? 1 : 0) << "saved with the clear";
         EXPECT_FALSE(Shown("EndingWindow")) << "not during the clear";
         game.gc().ToEntryPhase(0.0f, true);
-        ASSERT_TRUE(game.RunUntilPhase(GC::ENTRY));
+        ASSERT_TRUE(game.RunUntilPhase(phase::ENTRY));
         EXPECT_FALSE(Shown("EndingWindow")) << "not behind the wipe's black";
-        ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT, 2));
+        ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT, 2));
         EXPECT_EQ(Shown("EndingWindow"), last);
         EXPECT_EQ(Shown("EndingButton"), last);
         if (!last) continue;
@@ -418,13 +417,13 @@ TEST(Ending, OnlyTheLastLevelsClearOpensItBackOnStageSelectAndTheStarButtonReope
         game.WaitForPanel();
         game.Tap(100, 400);  // the open screen lies under the window
         game.Frames(2);
-        EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
+        EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);
         game.trace().Clear();
         ASSERT_TRUE(game.Click("EndingWindow/OkButton"));
         EXPECT_FALSE(Shown("EndingWindow"));
         EXPECT_EQ(game.trace().Of("window").back()["open"], false);
         EXPECT_GE(game.trace().FrameOf("se", "id", SeList::ID_030), 0) << "the button sound";
-        EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
+        EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);
 
         ASSERT_TRUE(game.Click("EndingButton"));
         EXPECT_TRUE(Shown("EndingWindow"));

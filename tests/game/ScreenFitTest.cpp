@@ -122,7 +122,7 @@ TEST(ScreenFit, ButtonsAndTextsKeepOutOfTheNotchAndTheHomeBar) {
         Obj("InHouseAdsWindow").SetActive(false);
 
         game.Tap(safe.x + safe.w * 0.25f, safe.y + safe.h * 0.5f);
-        ASSERT_TRUE(game.RunUntilPhase(GameController::PLAY, 10));
+        ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 10));
         game.Frames(2);
         ExpectAllShownInside(safe, "play");
         ui.ShowContinueWindow();

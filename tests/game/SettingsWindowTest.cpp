@@ -29,8 +29,6 @@
 
 namespace {
 
-using GC = GameController;
-
 // A returning player's store with `key` set to `value` (no key when value < 0).
 std::function<void()> StoreWith(const char* key, int value, int level = 1) {
     return [=] {
@@ -41,7 +39,7 @@ std::function<void()> StoreWith(const char* key, int value, int level = 1) {
 
 // Into stage select with the wipe done, then the settings window opened from its button.
 void OpenSettings(TestGame& game) {
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.WaitForPanel();
     ASSERT_TRUE(game.Click("SettingsButton"));
     game.Frames(1);
@@ -73,12 +71,12 @@ TEST(SettingsWindow, OpensFromStageSelectWithTheWindowTracedAndTheButtonGoneInPl
     // A press on the window's backdrop does not start a play.
     game.Tap(225, 700);
     game.Frames(3);
-    EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);
+    EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);
     ASSERT_TRUE(game.Click("SettingsWindow/CloseButton"));
     game.Frames(1);
     EXPECT_EQ(game.trace().Of("window").back()["open"], false);
     game.Tap(100, 500);
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 5));
     EXPECT_FALSE(SceneObject("SettingsButton").activeSelf());
 }
 
@@ -124,10 +122,10 @@ TEST(SettingsWindow, SoundOffPlaysNoEffectUntilItIsOnAgain) {
     ASSERT_TRUE(game.Click("SettingsWindow/CloseButton"));
     game.Frames(1);
     game.Tap(100, 500);
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 5));
     game.Frames(30);
     SceneComponent<PlayerBehaviour>("Player").IsDead(true);
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT, 600));  // the wipe's sound came and went unheard
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT, 600));  // the wipe's sound came and went unheard
     EXPECT_TRUE(game.trace().Of("se").empty()) << game.trace().Of("se").front().dump();
     game.WaitForPanel();
     ASSERT_TRUE(game.Click("SettingsButton"));
@@ -166,7 +164,7 @@ TEST(SettingsWindow, ReducedMotionFadesTheWipesTilesInPlaceInTheSameTime) {
     const auto watch = [](int reduced) {
         TestGame game(450, 800, StoreWith(SaveManager::KEY_MOTION_REDUCED, reduced));
         Seen seen;
-        [&] { ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT)); }();
+        [&] { ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT)); }();
         game.WaitForPanel();
         auto& panel = SceneComponent<TransitionPanelBehaviour>("TransitionPanel");
         game.gc().ToEntryPhase(0.0f, false);

@@ -123,7 +123,7 @@ TEST(StagePainting, AReturningPlayersLevelIsPaintedFirstAndEveryPieceBeforeLongA
     const ScenePictures pictures;
     ASSERT_GT(pictures.all.size(), 20u);
     EXPECT_GT(pictures.Unpainted(), static_cast<int>(pictures.all.size()) - 3) << "the first frame painted ahead";
-    ASSERT_TRUE(game.RunUntilPhase(GameController::STAGE_SELECT, 10));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT, 10));
     game.RunUntil([&] { return pictures.Unpainted({7, 8}) == 0; }, 30);
     EXPECT_EQ(pictures.Unpainted({7, 8}), 0);
     EXPECT_GT(pictures.Unpainted({1, 2, 3}), 0) << "earlier levels came before the level at hand";
@@ -137,7 +137,7 @@ TEST(StagePainting, PlayPaintsOnlyThePiecesOfTheLevelAtHandAndTheNext) {
     const ScenePictures pictures;
     const int others = pictures.Unpainted() - pictures.Unpainted({1, 2});
     game.Frames(60);
-    EXPECT_EQ(game.gc().Phase(), GameController::PLAY);
+    EXPECT_EQ(game.gc().Phase(), phase::PLAY);
     EXPECT_EQ(pictures.Unpainted({1, 2}), 0);
     EXPECT_EQ(pictures.Unpainted() - pictures.Unpainted({1, 2}), others);
     EXPECT_GT(others, 0);

@@ -58,7 +58,7 @@ TEST(StoreSaves, ASettingIsSavedByItsFramesEndOrAFewFramesLaterWhenTheFrameHasNo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestGame game(450, 800, InTempStore);
-        ASSERT_TRUE(game.RunUntilPhase(GameController::STAGE_SELECT));
+        ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
         game.WaitForPanel();
         ASSERT_TRUE(game.Click("SettingsButton"));
         game.Frames(1);

@@ -33,8 +33,6 @@
 
 namespace {
 
-using GC = GameController;
-
 GameObject* Obj(const char* path) { return SceneManager::Instance().ActiveScene()->Find(path); }
 template <class T>
 T& Get(const char* path) {
@@ -44,7 +42,7 @@ bool Shown(const char* path) { return Obj(path)->activeInHierarchy(); }
 std::string TextOf(const char* path) { return Get<Text>(path).text; }
 
 void ToStageSelect(TestGame& game) {
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.WaitForPanel();
 }
 
@@ -131,7 +129,7 @@ TEST(UiController, ClickingTheNextButtonSelectsTheNextLevel) {
     ASSERT_TRUE(game.Click("NextButton"));
     game.Frames(1);
     EXPECT_EQ(game.gc().Level(), 2);
-    EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);  // a button is not a screen tap
+    EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);  // a button is not a screen tap
     EXPECT_EQ(TextOf("ScoreText"), "LEVEL:2");
     ASSERT_TRUE(game.Click("PrevButton"));
     game.Frames(1);
@@ -181,7 +179,7 @@ TEST(HelpWindow, PagesPagerAndSliding) {
     ASSERT_TRUE(game.Click("HelpWindow/CloseButton"));
     EXPECT_FALSE(Shown("HelpWindow"));
     game.Frames(3);
-    EXPECT_EQ(game.gc().Phase(), GC::STAGE_SELECT);  // opened by the button: closing starts nothing
+    EXPECT_EQ(game.gc().Phase(), phase::STAGE_SELECT);  // opened by the button: closing starts nothing
 }
 
 namespace {
@@ -335,10 +333,10 @@ TEST(ContinueWindow, WithoutAnAdTheErrorShowsAndClosingEndsThePlay) {
     TestGame game(450, 800, SavedProgress(3, 3));
     ToStageSelect(game);
     game.Tap(100, 500);
-    ASSERT_TRUE(game.RunUntilPhase(GC::PLAY, 5));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 5));
     game.WaitForPanel();
     Get<PlayerBehaviour>("Player").IsDead(true);
-    ASSERT_TRUE(game.RunUntilPhase(GC::CONTINUE, 120));
+    ASSERT_TRUE(game.RunUntilPhase(phase::CONTINUE, 120));
     game.Frames(1);
     EXPECT_TRUE(Shown("ContinueWindow"));
     EXPECT_EQ(TextOf("ContinueWindow/Title"), "CONTINUE? (1/1)");
@@ -354,7 +352,7 @@ TEST(ContinueWindow, WithoutAnAdTheErrorShowsAndClosingEndsThePlay) {
     const auto over = game.trace().Of("analytics");
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(over[0]["params"].dump(), R"({"level":3,"depth":0,"continue_count":0,"is_continued":false})");
-    ASSERT_TRUE(game.RunUntilPhase(GC::STAGE_SELECT, 200));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT, 200));
     EXPECT_EQ(game.gc().Level(), 3);
 }
 

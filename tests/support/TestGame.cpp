@@ -146,9 +146,9 @@ GameObject& SceneObject(const std::string& path) {
 }
 
 void IntoPlay(TestGame& game) {
-    ASSERT_TRUE(game.RunUntilPhase(GameController::STAGE_SELECT));
+    ASSERT_TRUE(game.RunUntilPhase(phase::STAGE_SELECT));
     game.WaitForPanel();
     game.Tap(100, 500);
-    ASSERT_TRUE(game.RunUntilPhase(GameController::PLAY, 5));
+    ASSERT_TRUE(game.RunUntilPhase(phase::PLAY, 5));
     game.Frames(2);
 }
