@@ -9,9 +9,9 @@
 #include "game/flow/Phase.h"
 #include "game/flow/Proc.h"
 #include "game/services/AdManager.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/view/AbstractEffectBehaviour.h"
+#include "game/view/SeList.h"
 
 namespace {
 

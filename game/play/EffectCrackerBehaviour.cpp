@@ -9,8 +9,8 @@
 #include "game/flow/GameState.h"
 #include "game/flow/Phase.h"
 #include "game/flow/Proc.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
+#include "game/view/SeList.h"
 
 namespace {
 }  // namespace

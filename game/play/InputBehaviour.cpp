@@ -8,15 +8,15 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/Define.h"
-#include "engine/platform/Screen.h"
 #include "game/flow/GameState.h"
 #include "game/flow/Phase.h"
 #include "game/play/InputManager.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
+#include "game/view/SeList.h"
 
 void InputBehaviour::Start() {
     _isScreenDown = false;

@@ -4,8 +4,8 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/Collider2D.h"
 #include "game/play/PlayerBehaviour.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
+#include "game/view/SeList.h"
 
 void NeedleBehaviour::OnTriggerEnter2D(Collider2D& other) {
     auto* player = other.gameObject().GetComponent<PlayerBehaviour>();

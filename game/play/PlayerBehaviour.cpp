@@ -12,11 +12,11 @@
 #include "game/flow/GameState.h"
 #include "game/flow/Phase.h"
 #include "game/play/InputManager.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/services/Vibration.h"
 #include "game/view/BlinkBehaviour.h"
 #include "game/view/EffectContinueBehaviour.h"
+#include "game/view/SeList.h"
 
 namespace {
 

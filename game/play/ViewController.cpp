@@ -8,10 +8,10 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Screen.h"
 #include "game/flow/Define.h"
-#include "game/stage/StageManager.h"
 #include "game/flow/GameState.h"
 #include "game/flow/Phase.h"
 #include "game/play/PlayerBehaviour.h"
+#include "game/stage/StageManager.h"
 
 void ViewController::Start() {
     AbstractSubController::Start();

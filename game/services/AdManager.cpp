@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "game/services/MyDebug.h"
 #include "game/services/GameServices.h"
 #include "game/services/InHouseAdsSlot.h"
+#include "game/services/MyDebug.h"
 #include "game/services/SaveManager.h"
 #include "sdk/ads/AdNetworkThread.h"
 #include "sdk/ads/AdRequest.h"

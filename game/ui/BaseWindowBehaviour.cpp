@@ -1,8 +1,8 @@
 #include "game/ui/BaseWindowBehaviour.h"
 
 #include "engine/core/GameObject.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
+#include "game/view/SeList.h"
 
 void BaseWindowBehaviour::OnClickCloseButton() {
     gameObject().SetActive(false);

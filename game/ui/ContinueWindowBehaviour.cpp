@@ -9,11 +9,11 @@
 #include "game/flow/GameState.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/UiController.h"
 #include "game/ui/WindowTrace.h"
+#include "game/view/SeList.h"
 
 void ContinueWindowBehaviour::Start() {
     _gc = AbstractBehaviour::FindGameController(gameObject());

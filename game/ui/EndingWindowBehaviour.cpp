@@ -7,11 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/RecordText.h"
 #include "game/ui/WindowTrace.h"
+#include "game/view/SeList.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831853f;

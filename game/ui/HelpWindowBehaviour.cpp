@@ -10,10 +10,10 @@
 #include "game/flow/AbstractBehaviour.h"
 #include "game/flow/GameState.h"
 #include "game/services/SaveManager.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/WindowTrace.h"
+#include "game/view/SeList.h"
 
 void HelpWindowBehaviour::Awake() {
     // The first activation: fill the pages, then show the first one.

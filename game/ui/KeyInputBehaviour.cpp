@@ -8,10 +8,10 @@
 #include "game/flow/GameState.h"
 #include "game/flow/Phase.h"
 #include "game/play/InputManager.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GameWindows.h"
 #include "game/ui/UiController.h"
+#include "game/view/SeList.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/render/SpriteSheet.h"
 #include "engine/ui/UiImage.h"
 #include "game/services/SaveManager.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/ButtonInk.h"
 #include "game/ui/GameWindows.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/WindowTrace.h"
+#include "game/view/SeList.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/Define.h"
 #include "game/flow/GameState.h"
 #include "game/flow/Proc.h"
 #include "game/services/SaveManager.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
+#include "game/view/SeList.h"
 
 void TransitionPanelBehaviour::Start() {
     AbstractBehaviour::Start();

@@ -13,7 +13,6 @@
 #include "game/flow/Phase.h"
 #include "game/play/InputManager.h"
 #include "game/services/SaveManager.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/ContinueWindowBehaviour.h"
@@ -23,6 +22,7 @@
 #include "game/ui/RecordText.h"
 #include "game/ui/ScoreTextBehaviour.h"
 #include "game/ui/TransitionPanelBehaviour.h"
+#include "game/view/SeList.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // fixed pattern of game time, decaying to nothing, so a seeded run repeats exactly.
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Wire.h"
 #include "engine/core/Math.h"
+#include "engine/core/Wire.h"
 
 class CameraShakeBehaviour : public Behaviour {
 public:

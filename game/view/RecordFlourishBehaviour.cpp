@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "game/flow/GameState.h"
-#include "game/view/SeList.h"
 #include "game/services/SoundManager.h"
 #include "game/view/ClearBannerBehaviour.h"
+#include "game/view/SeList.h"
 
 float RecordFlourishBehaviour::ScaleAt(float elapsed) {
     if (elapsed < ClearBannerBehaviour::_POP_SECONDS) return ClearBannerBehaviour::ScaleAt(elapsed);

@@ -3,9 +3,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/flow/Proc.h"
+#include "game/services/SoundManager.h"
 #include "game/view/BgmList.h"
 #include "game/view/SeList.h"
-#include "game/services/SoundManager.h"
 
 void SoundBehaviour::Awake() { SoundManager::Instance().Sound(this); }
 

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "app/Script.h"
-#include "engine/core/EngineContext.h"
 #include "app/ScriptRunner.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"

@@ -19,11 +19,11 @@
 #include "engine/ui/Text.h"
 #include "game/flow/Define.h"
 #include "game/flow/GameController.h"
+#include "game/play/DeathFeedbackBehaviour.h"
 #include "game/play/InputBehaviour.h"
 #include "game/play/PlayerBehaviour.h"
 #include "game/view/CameraShakeBehaviour.h"
 #include "game/view/ClearBannerBehaviour.h"
-#include "game/play/DeathFeedbackBehaviour.h"
 #include "game/view/MainCameraBehaviour.h"
 #include "tests/support/TestGame.h"
 

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-#include "game/services/GameServices.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScenes.h"
 #include "game/services/AdManager.h"
-#include "game/view/BlinkBehaviour.h"
+#include "game/services/GameServices.h"
 #include "game/ui/LoadingController.h"
+#include "game/view/BlinkBehaviour.h"
 #include "sdk/ads/MobileAds.h"
 #include "tests/support/TestGame.h"
 

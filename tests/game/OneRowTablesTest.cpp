@@ -10,10 +10,10 @@
 #include "app/Script.h"
 #include "engine/core/GameObject.h"
 #include "game/flow/GameController.h"
-#include "game/ui/InHouseAdsModel.h"
-#include "game/view/SeList.h"
 #include "game/ui/GameWindows.h"
+#include "game/ui/InHouseAdsModel.h"
 #include "game/ui/StoreCatalogue.h"
+#include "game/view/SeList.h"
 #include "tests/support/TestGame.h"
 
 TEST(OneRowTables, EveryEffectRowIsLoadedUnderItsIdWithItsVolumeAndInterval) {

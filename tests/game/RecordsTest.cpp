@@ -27,9 +27,9 @@
 #include "game/services/GameServices.h"
 #include "game/services/LevelRecord.h"
 #include "game/services/SaveManager.h"
-#include "game/view/SeList.h"
 #include "game/ui/RecordText.h"
 #include "game/view/RecordFlourishBehaviour.h"
+#include "game/view/SeList.h"
 #include "tests/support/TestGame.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "game/flow/GameController.h"
 #include "game/play/EffectTapBehaviour.h"
 #include "game/play/PlayerBehaviour.h"
-#include "game/view/BgmList.h"
 #include "game/services/SaveManager.h"
 #include "game/ui/SettingsWindowBehaviour.h"
 #include "game/ui/TransitionPanelBehaviour.h"
+#include "game/view/BgmList.h"
 #include "game/view/MainCameraBehaviour.h"
 #include "tests/support/TestGame.h"
 

@@ -7,10 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/services/SoundManager.h"
 #include "game/view/BgmList.h"
 #include "game/view/SeList.h"
 #include "game/view/SoundBehaviour.h"
-#include "game/services/SoundManager.h"
 #include "tests/support/TestGame.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "engine/platform/LocalClock.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/flow/GameController.h"
-#include "game/ui/InHouseAdsModel.h"
 #include "game/services/SaveManager.h"
+#include "game/ui/InHouseAdsModel.h"
 #include "tests/support/TestGame.h"
 
 namespace {

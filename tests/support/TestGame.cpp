@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioDevice.h"
 #include "app/ScenePoints.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
-#include "engine/render/AnimationController.h"
-#include "engine/render/SpriteSheet.h"
-#include "game/stage/StagePieceLibrary.h"
-#include "game/ui/LocalizationManager.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -17,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/render/AnimationController.h"
+#include "engine/render/SpriteSheet.h"
 #include "game/flow/GameController.h"
 #include "game/play/InputManager.h"
 #include "game/scenes/GameScenes.h"
@@ -26,6 +24,8 @@
 #include "game/services/SoundManager.h"
 #include "game/stage/StageDataMaster.h"
 #include "game/stage/StageInfoMaster.h"
+#include "game/stage/StagePieceLibrary.h"
+#include "game/ui/LocalizationManager.h"
 #include "sdk/analytics/AnalyticsService.h"
 
 void ResetAllServices() {
