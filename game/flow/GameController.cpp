@@ -5,11 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
+#include "game/flow/AbstractBehaviour.h"
 #include "game/flow/Define.h"
 #include "game/flow/Proc.h"
 #include "game/play/InputManager.h"
@@ -29,9 +29,7 @@ const char* GameController::PhaseName(int phase) {
 }
 
 GameController* GameController::Find(const GameObject& anyObject) {
-    Scene* scene = anyObject.scene();
-    GameObject* holder = scene ? scene->FindWithTag(Define::TAG_GAME_CONTROLLER) : nullptr;
-    return holder ? holder->GetComponent<GameController>() : nullptr;
+    return dynamic_cast<GameController*>(AbstractBehaviour::FindGameController(anyObject));
 }
 
 int GameController::Level() const { return SaveManager::Instance().CurrentLevel(); }

@@ -79,8 +79,6 @@ public:
     Vec2 GetCurrentStartPos() const override;
     // The character's world position.
     Vec2 GetPlayerPos() const override;
-    // The view sub-controller's character (read from the scene reference, so that it is
-    // there before this controller starts).
 
     // Starts after every other behaviour of the scene.
     int ExecutionOrder() const override { return 1000; }
