@@ -413,7 +413,7 @@ TEST_F(AdManagerTest, OneLoadOfAKindIsInFlightAtATimeAndAnExplicitRequestReplace
     Start({.init = 0.5, .fill = 0.0, .load = 5.0});
     Ads().Setup();
     RunToFrame(40);  // both requested at frame 31, loading until frame 331
-    const auto tryEveryRequest = [this] {
+    const auto tryEveryRequest = [] {
         Ads().Setup();
         Ads().EnsureRewardedAdRequested();
         int called = 0;

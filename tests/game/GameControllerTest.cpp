@@ -120,7 +120,7 @@ TEST(GameController, FirstTapEverOpensTheHelpInsteadOfPlaying) {
     const auto starts = game.trace().Of("analytics");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["name"], "gameStart");
-    EXPECT_EQ(starts[0]["params"], nlohmann::json({{"level", 1}}));
+    EXPECT_EQ(starts[0]["params"], nlohmann::ordered_json({{"level", 1}}));
 }
 
 TEST(GameController, FromLevelThreeTheFourthHelpPageComesFirstOnce) {

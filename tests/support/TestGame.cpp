@@ -74,7 +74,7 @@ std::vector<nlohmann::ordered_json> TraceRecorder::Of(const std::string& ev) con
 long long TraceRecorder::FrameOf(const std::string& ev, const std::string& field, const nlohmann::json& value) const {
     for (const auto& e : events_) {
         if (e["ev"] != ev) continue;
-        if (field.empty() || (e.contains(field) && e[field] == value)) return e["frame"].get<long long>();
+        if (field.empty() || (e.contains(field) && e[field] == nlohmann::ordered_json(value))) return e["frame"].get<long long>();
     }
     return -1;
 }
