@@ -149,7 +149,7 @@ bool WindowOrWipeShown() {
     UiController* ui = object ? object->GetComponent<UiController>() : nullptr;
     if (!ui) return false;
     for (GameObject* window : {ui->helpWindow.get(), ui->continueWindow.get(), ui->messageWindow.get(), ui->endingWindow.get(), ui->settingsWindow.get()}) {
-        if (window && window->activeSelf()) return true;
+        if (window->activeSelf()) return true;
     }
     return !ui->IsTransitionPanelIdel();
 }
